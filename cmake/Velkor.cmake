@@ -1,0 +1,23 @@
+# One static library per subsystem folder; sources are picked up by glob so new
+# files need no edit here.
+function(velkor_subsystem name folder)
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  add_library(${name} STATIC ${_src} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+endfunction()
+
+# A test program per folder under tests/, linked against the whole framework.
+function(velkor_test_folder folder)
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  string(REPLACE "/" "_" _name "test_${folder}")
+  add_executable(${_name} ${_src})
+  target_link_libraries(${_name} PRIVATE velkor_all GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${_name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${_name} PRIVATE VELKOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                              VELKOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${_name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endfunction()

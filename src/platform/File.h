@@ -1,0 +1,40 @@
+// Files of the operating system, as the streams need them: four open modes, positioned
+// reads and writes, size and flush. Paths may use backslashes; they are translated.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+using FileHandle = int;
+constexpr FileHandle kInvalidFile = -1;
+
+enum FileMode : int {
+    kFileRead = 1,       // existing file only
+    kFileWrite = 2,      // truncated or created
+    kFileReadWrite = 3,  // existing file only
+    kFileAppend = 4,     // created if missing, position at the end
+};
+
+// Opens path in one of the four modes; kInvalidFile when it cannot (missing file, bad mode).
+FileHandle OpenFile(const char* path, int mode);
+// Closes a handle; harmless on kInvalidFile.
+void CloseFile(FileHandle file);
+// Reads up to count bytes; the number read, or -1 on error.
+long ReadFile(FileHandle file, void* buffer, size_t count);
+// Writes count bytes; the number written, or -1 on error.
+long WriteFile(FileHandle file, const void* data, size_t count);
+// Moves the position (origin 0 start, 1 current, 2 end); the new position or -1.
+int64_t SeekFile(FileHandle file, int64_t offset, int origin);
+// Size in bytes, or -1.
+int64_t FileSize(FileHandle file);
+// Flushes to the disk; false on failure.
+bool FlushFile(FileHandle file);
+// Whether a file or folder exists at path.
+bool PathExists(const char* path);
+// Replaces backslashes with slashes, so program-relative names written the old way work here.
+std::string NativePath(const char* path);
+
+}  // namespace plat
