@@ -1,0 +1,28 @@
+// Clocks. The SDL backend reads the monotonic system clock; the headless backend reads a
+// virtual clock that only moves when told, so scripted runs and tests are exact.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// Milliseconds since an arbitrary start, wrapping at 2^32 (the Windows tick count).
+uint32_t GetTickCount();
+// Milliseconds of the multimedia timer; same source as GetTickCount.
+uint32_t TimeGetTime();
+// High-resolution counter and its ticks per second; false when there is none.
+bool QueryPerformanceCounter(int64_t& count);
+bool QueryPerformanceFrequency(int64_t& frequency);
+// Binds the calling thread to the lowest CPU of the process's affinity mask; false if it cannot.
+bool BindThreadToLowestCpu();
+// Waits (SDL) or advances the virtual clock (headless) by ms milliseconds.
+void Sleep(uint32_t ms);
+
+namespace headless {
+// Moves the virtual clock on; tick count and performance counter follow.
+void AdvanceClock(uint32_t ms);
+// Sets the virtual tick count (the performance counter follows, in microseconds).
+void SetClock(uint32_t ms);
+}  // namespace headless
+
+}  // namespace plat
