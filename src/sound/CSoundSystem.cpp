@@ -27,10 +27,11 @@ CSoundSystem& GetSoundSystem() {
     return system;
 }
 
-CSoundSystem::CSoundSystem() {}
+CSoundSystem::SoundTask::SoundTask(CSoundSystem& owner) : owner(owner) { priority = kSoundTaskPriority; }
 
-// The application's task interface has not landed yet; until it does there is no task face.
-ITask* CSoundSystem::Task() { return task; }
+void CSoundSystem::SoundTask::OnRemoved() { owner.Release(); }
+
+CSoundSystem::CSoundSystem() : task(*this) {}
 
 CSoundSystem::~CSoundSystem() { Release(); }
 

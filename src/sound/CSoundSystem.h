@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/ITask.h"
 #include "app/Service.h"
 #include "events/CEventQueue.h"
 #include "platform/Audio.h"
 #include "platform/WindowSystem.h"
 
 class Stream;
-class ITask;
 class IAssetLoader;
 
 // Sound categories; each has a master volume. 3 addresses both in SetMasterVolume.
@@ -149,12 +149,22 @@ public:
     int ChannelCount() const { return int(channels.size()); }
     // The frame-task face the application adds with AddTask (priority 5000); removing it
     // releases the sound system.
-    ITask* Task();
+    ITask* Task() { return &task; }
 
     // DirectSound attenuation (hundredths of a decibel) for 0..100 percent.
     static int VolumeToAttenuation(int percent);
 
 private:
+    // Does nothing while the game runs; its removal (the display closing) releases the service.
+    class SoundTask : public ITask {
+    public:
+        explicit SoundTask(CSoundSystem& owner);
+        void OnRemoved() override;
+
+    private:
+        CSoundSystem& owner;
+    };
+
     bool Ready() const { return available && !disabled; }
     SoundBuffer* FindSound(int id);
     SoundBuffer* FindChannel(int channel);
@@ -187,7 +197,7 @@ private:
     IEnvironment* environment = nullptr;
     CEventQueue* queue = nullptr;  // the queue the events are registered with
     int eventPlay = 0, eventLoop = 0, eventStop = 0, eventStopAll = 0, eventSetMasterVolume = 0;
-    ITask* task = nullptr;  // the task face, owned by this object
+    SoundTask task;
 };
 
 // Task priority of the sound system among the application's tasks.
