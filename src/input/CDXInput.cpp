@@ -3,6 +3,8 @@
 #include <cstring>
 #include <span>
 
+#include "platform/Clock.h"
+
 namespace {
 
 constexpr uint32_t kDeviceTypeMask = 0xFF;

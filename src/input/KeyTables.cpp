@@ -1,6 +1,7 @@
 #include "input/KeyTables.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
