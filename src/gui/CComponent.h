@@ -18,7 +18,7 @@
 #include <map>
 #include <vector>
 
-#include "gui/GuiListeners.h"
+#include "events/ListenerList.h"
 #include "gui/GuiMessage.h"
 #include "gui/IGuiListener.h"
 
@@ -155,7 +155,7 @@ protected:
         std::deque<GuiNotification> inbox;
     };
 
-    GuiListeners listeners;
+    ListenerList<IGuiListener, GuiNotification, &IGuiListener::OnGuiEvent> listeners;
     OwnListenerPart ownListener{this};
     CComponent* hovered = nullptr;
     CComponent* parent = nullptr;
