@@ -1,5 +1,6 @@
 #include "text/Stream.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -55,10 +56,11 @@ bool Stream::ReadLine(char* buffer, size_t capacity) {
         buffer[0] = 0;
         return true;
     }
+    // The first byte is taken even when only the terminator fits (capacity 1).
     for (;;) {
         if (c == '\n') break;
-        if (c != '\r') buffer[n++] = char(c);
-        if (n >= capacity - 1) break;
+        if (c != '\r' && n + 1 < capacity) buffer[n++] = char(c);
+        if (n + 1 >= capacity) break;
         c = ReadU8();
         if (Eof()) break;
     }
@@ -76,8 +78,8 @@ size_t Stream::ReadStatement(char* buffer, size_t capacity) {
     }
     for (;;) {
         if (c == '\n' || c == ';') break;
-        if (c != '\r') buffer[n++] = char(c);
-        if (n >= capacity - 1) break;
+        if (c != '\r' && n + 1 < capacity) buffer[n++] = char(c);
+        if (n + 1 >= capacity) break;
         c = ReadU8();
         if (Eof()) break;
     }
@@ -335,7 +337,9 @@ int MemoryStream::Write(const void* in, size_t count) {
 
 int64_t MemoryStream::Seek(int64_t offset, int32_t high, int origin) {
     if (!data) return -1;
-    int64_t full = int64_t((uint64_t(uint32_t(high)) << 32) | uint64_t(uint32_t(offset)));
+    // With a high part the two halves make one 64-bit offset; without one the offset is taken
+    // as it is, so a negative offset moves backwards.
+    int64_t full = high == 0 ? offset : int64_t((uint64_t(uint32_t(high)) << 32) | uint64_t(uint32_t(offset)));
     int64_t target64;
     switch (origin) {
         case 2: target64 = int64_t(size) - full; break;
@@ -385,8 +389,8 @@ std::string BaseFolderOf(const std::string& executablePath) {
         last.pop_back();
         std::string lower;
         for (char c : last) lower += char(std::tolower(static_cast<unsigned char>(c)));
-        if ((lower == "release" || lower == "debug") && start != std::string::npos)
-            folder = folder.substr(0, start + 1);
+        if (lower == "release" || lower == "debug")
+            folder = start == std::string::npos ? std::string("./") : folder.substr(0, start + 1);
     }
     return folder;
 }

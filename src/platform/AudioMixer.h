@@ -1,0 +1,83 @@
+// The software mixer behind every audio backend: the buffers' state, the 3D listener and the
+// mixing loop. One mutex guards all of it; the SDL callback thread takes it for one block of
+// output, the caller's thread for one buffer operation, and neither allocates while holding it
+// on the callback's side.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/Audio.h"
+
+namespace plat {
+
+struct ListenerState {
+    Vector3 position;
+    Vector3 front{0, 0, 1};
+    Vector3 top{0, 1, 0};
+    Vector3 velocity;
+    float distanceFactor = 1.0f;
+    float dopplerFactor = 1.0f;
+    float rolloffFactor = 1.0f;
+};
+
+// What the mixer needs of one buffer; lives inside the buffer, guarded by the mixer's mutex.
+struct Voice {
+    WaveFormat format;
+    uint32_t caps = 0;
+    std::shared_ptr<std::vector<uint8_t>> samples;  // shared with duplicates
+    uint32_t frames = 0;                              // whole blocks in samples
+    uint32_t frequency = 0;
+    int32_t volume = 0;
+    int32_t pan = 0;
+    Vector3 position3D;
+    bool playing = false;
+    bool looping = false;
+    uint64_t position = 0;  // frames in 32.32 fixed point
+    std::vector<NotifyPosition> notifications;
+    float gainLeft = 1.0f, gainRight = 1.0f;  // volume, pan and 3D together
+};
+
+class Mixer {
+public:
+    Mixer();
+
+    // Mixes frames of 44,100 Hz stereo into out (interleaved), or only advances the voices
+    // when out is null. Takes the lock; allocates nothing.
+    void Mix(int16_t* out, size_t frames);
+
+    void AddVoice(Voice* voice);     // lock held by the caller
+    void RemoveVoice(Voice* voice);  // lock held by the caller
+    void UpdateGains(Voice& voice) const;  // lock held by the caller
+    void SetListener(const ListenerState& state);  // takes the lock
+
+    // Headless devices catch up with the virtual clock before each buffer operation; called
+    // on the caller's thread without the lock. Empty for the SDL device.
+    void CatchUp() const {
+        if (catchUp) catchUp();
+    }
+
+    std::mutex mutex;
+    std::function<void()> catchUp;
+
+private:
+    void MixVoice(Voice& voice, float* accumulator, size_t frames);
+
+    std::vector<Voice*> voices;
+    ListenerState listener;
+};
+
+// Creates buffers and listeners that play through mixer.
+AudioResult CreateMixerBuffer(const std::shared_ptr<Mixer>& mixer, const BufferDesc& desc,
+                              std::unique_ptr<AudioBuffer>& buffer);
+AudioResult DuplicateMixerBuffer(const std::shared_ptr<Mixer>& mixer, AudioBuffer& original,
+                                 std::unique_ptr<AudioBuffer>& copy);
+std::unique_ptr<AudioListener> CreateMixerListener(const std::shared_ptr<Mixer>& mixer);
+
+// Largest buffer the mixer accepts (DirectSound's limit), so no request allocates without bound.
+constexpr uint32_t kMaxBufferBytes = 0x0FFFFFFF;
+
+}  // namespace plat

@@ -1,0 +1,84 @@
+#include "text/CConsole.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+constexpr uint32_t kBackspace = 8;
+constexpr uint32_t kEnter = 13;
+constexpr uint32_t kFirstPrintable = 32;
+}  // namespace
+
+CConsole::CConsole()
+{
+    setCommand = RegisterCommand("set");
+    incCommand = RegisterCommand("inc");
+    decCommand = RegisterCommand("dec");
+    eraseCommand = RegisterCommand("erase");
+    toggleCommand = RegisterCommand("toggle");
+    quitCommand = RegisterCommand("quit");
+    helpCommand = RegisterCommand("help");
+    soundCommand = RegisterCommand("sound");
+    playCommand = RegisterCommand("play");
+    stopCommand = RegisterCommand("stop");
+    loopCommand = RegisterCommand("loop");
+    infoCommand = RegisterCommand("info");
+}
+
+CConsole::~CConsole() = default;
+
+int CConsole::RegisterCommand(const std::string& word)
+{
+    return tokenizer.GetTokenId(word);
+}
+
+void CConsole::Print(const char* format, ...)
+{
+    char buffer[kMaxPrintLength + 1];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (length < 0)
+        buffer[0] = '\0';
+    output.emplace_back(buffer);
+    while (output.size() > kMaxOutputLines)
+        output.pop_front();
+}
+
+void CConsole::Execute(const std::string& line)
+{
+    TokenList tokens = tokenizer.Tokenize(line);
+    HandleCommand(tokens, line);
+}
+
+void CConsole::TypeCharacter(uint32_t code)
+{
+    if (code == kEnter) {
+        if (consoleInput.empty())
+            return;
+        // Taken out first: the command may type or recall on its own.
+        std::string line = std::move(consoleInput);
+        consoleInput.clear();
+        Print(">%s", line.c_str());
+        Execute(line);
+        lastCommand = std::move(line);
+    } else if (code == kBackspace) {
+        if (!consoleInput.empty())
+            consoleInput.pop_back();
+    } else if (code >= kFirstPrintable && code <= 0xFF) {
+        // Console text is single-byte; codes past Latin-1 have no glyph to show.
+        if (consoleInput.size() < kMaxInputLength)
+            consoleInput += static_cast<char>(code);
+    }
+}
+
+void CConsole::RecallLastCommand()
+{
+    consoleInput = lastCommand;
+}
+
+void CConsole::DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) const
+{
+    // The overlay needs the image font, which draws through the graphics pages.
+}
