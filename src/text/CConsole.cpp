@@ -7,6 +7,9 @@ namespace {
 constexpr uint32_t kBackspace = 8;
 constexpr uint32_t kEnter = 13;
 constexpr uint32_t kFirstPrintable = 32;
+// The cursor blinks with a period of 1024 ms, shown in the later half.
+constexpr uint32_t kCursorPeriodMask = 1023;
+constexpr uint32_t kCursorShownAfter = 512;
 }  // namespace
 
 CConsole::CConsole()
@@ -80,5 +83,5 @@ void CConsole::RecallLastCommand()
 
 void CConsole::DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) const
 {
-    // The overlay needs the image font, which draws through the graphics pages.
+    // Drawn through the image font, which lands with the graphics pages.
 }
