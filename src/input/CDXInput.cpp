@@ -1,0 +1,333 @@
+#include "input/CDXInput.h"
+
+#include <cstring>
+#include <span>
+
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr uint32_t kDeviceTypeMask = 0xFF;
+constexpr int kReservedDevices = 5;
+constexpr uint32_t kCellSize = 4;  // bytes of the state buffer per control
+constexpr uint32_t kButtonDown = 0x80;
+constexpr uint32_t kHatCentredMask = 0xFFFF;
+
+// Key codes of the mouse, joystick and wheel controls.
+constexpr int kFirstMouseButton = 216, kMouseButtonEnd = 219;
+constexpr int kFirstJoy1Button = 223, kJoy1ButtonEnd = 239;
+constexpr int kFirstJoy2Button = 259, kJoy2ButtonEnd = 275;
+
+// Codes of the low and high end of an axis by category: X then Y.
+struct AxisCodes {
+    uint32_t category;
+    int x, y;
+};
+constexpr AxisCodes kAbsoluteAxisCodes[] = {{kCategoryJoystick1, 219, 221}, {kCategoryJoystick2, 255, 257}};
+constexpr AxisCodes kRelativeAxisCodes[] = {{kCategoryMouse, 212, 214}};
+
+int KeysOfType(uint32_t type) {
+    if (type & plat::DIDFT_AXIS) return 2;
+    if (type & plat::DIDFT_BUTTON) return 1;
+    if (type & plat::DIDFT_POV) return 4;
+    return 0;
+}
+
+}  // namespace
+
+CDXInput::CDXInput() { active = true; }
+
+CDXInput::~CDXInput() { CDXInput::Release(); }
+
+bool CDXInput::Initialize(IEnvironment* env, plat::HWND window) {
+    if (initialized) return true;
+    if (!XBasicInput::Initialize(env, window)) return false;
+    LogFull("DXInput Initialize");
+    system.reset(plat::CreateInputSystem(window));
+    if (!system) {
+        LogFull("DXInput DirectInput8Create failed");
+        // Not initialized means Release does nothing, so the hook goes now.
+        XBasicInput::Release();
+        return false;
+    }
+    devices.reserve(kReservedDevices);
+    joystickCount = 0;
+    LogFull("DXInput Enumerating Devices");
+    std::vector<plat::DeviceInstance> instances;
+    if (system->EnumDevices(instances) < 0) {
+        LogFull("DXInput Enumerating Devices failed");
+        system.reset();
+        devices.clear();
+        controls.clear();
+        XBasicInput::Release();
+        return false;
+    }
+    for (const plat::DeviceInstance& instance : instances) EnumerateDevice(instance);
+    LogFull("DXInput Enumerating Devices done");
+    LogFull("DXInput Creating Virtual Keys");
+    CreateVirtualKeys();
+    LogFull("DXInput Creating Virtual Keys done");
+    LogFull("DXInput Initialize done");
+    initialized = true;
+    return true;
+}
+
+void CDXInput::EnumerateDevice(const plat::DeviceInstance& instance) {
+    std::unique_ptr<plat::InputDevice> object(system->CreateDevice(instance.id));
+    if (!object) return;
+    LogFull("Enum Device %s", instance.name.c_str());
+    InputDevice record;
+    record.name = instance.name;
+    record.device = std::move(object);
+    devices.push_back(std::move(record));
+    int index = int(devices.size()) - 1;
+    uint32_t type = instance.type & kDeviceTypeMask;
+    for (const plat::DeviceObject& obj : devices.back().device->EnumObjects()) EnumerateObject(index, type, obj);
+    if (type != plat::DI8DEVTYPE_MOUSE && type != plat::DI8DEVTYPE_KEYBOARD) ++joystickCount;
+    SetDataFormat(devices.back());
+}
+
+void CDXInput::EnumerateObject(int device, uint32_t deviceType, const plat::DeviceObject& object) {
+    if (object.type & plat::DIDFT_NODATA) return;
+    LogFull("Enum Object %s", object.name.c_str());
+    DeviceControl control;
+    control.name = object.name;
+    control.type = object.type;
+    control.offset = object.offset;
+    control.device = device;
+    control.firstKey = vkeyCount;
+    if (deviceType == plat::DI8DEVTYPE_KEYBOARD) {
+        control.category = kCategoryKeyboard;
+    } else if (deviceType == plat::DI8DEVTYPE_MOUSE) {
+        control.category = kCategoryMouse;
+    } else if (joystickCount == 0) {
+        control.category = kCategoryJoystick1;
+    } else if (joystickCount == 1) {
+        control.category = kCategoryJoystick2;
+    } else {
+        LogGeneral("Unknown Device Type found");
+    }
+    plat::InputDevice& input = *devices[size_t(device)].device;
+    if (object.type & (plat::DIDFT_ABSAXIS | plat::DIDFT_RELAXIS)) {
+        if (object.guid == plat::ObjectGuid::XAxis) control.category |= kCategoryXAxis;
+        if (object.guid == plat::ObjectGuid::YAxis) control.category |= kCategoryYAxis;
+        int32_t minimum = 0, maximum = 0;
+        plat::HRESULT hr = input.GetRange(object.type, minimum, maximum);
+        if (hr < 0) {
+            LogGeneral("GetProperty failed %x", uint32_t(hr));
+        } else {
+            control.minimum = minimum;
+            control.maximum = maximum;
+            if (object.type & plat::DIDFT_ABSAXIS)
+                LogFull("Absolute Axis found, Range %d bis %d", minimum, maximum);
+            else
+                LogFull("Relative Axis found, Range %d bis %d", minimum, maximum);
+        }
+    } else if (object.type & plat::DIDFT_BUTTON) {
+        LogFull("Pushbutton found");
+    } else if (object.type & plat::DIDFT_POV) {
+        LogFull("POV found");
+    } else {
+        LogGeneral("Control Type found (%x)", object.type);
+    }
+    vkeyCount += KeysOfType(object.type);
+    AddDeviceControl(device, control);
+}
+
+int CDXInput::AddDeviceControl(int device, DeviceControl control) {
+    LogFull("AddDeviceControl %d", device);
+    if (uint32_t(device) >= devices.size()) {
+        LogGeneral("AddDeviceControl invalid device index %d", device);
+        return -1;
+    }
+    InputDevice& record = devices[size_t(device)];
+    control.globalIndex = int32_t(controls.size());
+    control.indexInDevice = int32_t(record.controls.size());
+    controls.push_back(control);
+    record.controls.push_back(control);
+    LogFull("AddDeviceControl done");
+    return control.indexInDevice;
+}
+
+void CDXInput::SetDataFormat(InputDevice& device) {
+    uint32_t size = kCellSize * uint32_t(device.controls.size());
+    device.state.assign(size, 0);
+    std::vector<plat::ObjectFormat> format;
+    for (const DeviceControl& control : device.controls) format.push_back({control.offset, control.type});
+    plat::HRESULT hr = device.device->SetDataFormat(format, size);
+    if (hr < 0)
+        LogGeneral("SetDataFormat failed %x", uint32_t(hr));
+    else
+        LogFull("SetDataFormat succeeded (%d Bytes allocated)", int(size));
+}
+
+void CDXInput::CreateVirtualKeys() {
+    static const char* const kWheelNames[] = {"Mousewheel up", "Mousewheel down"};
+    for (uint32_t w = 0; w < 2; ++w) {
+        DeviceControl wheel;
+        wheel.name = kWheelNames[w];
+        wheel.category = kCategoryMouse;
+        wheel.offset = w;
+        wheel.globalIndex = int32_t(controls.size());
+        wheel.firstKey = vkeyCount++;
+        controls.push_back(wheel);
+    }
+    vkeys.assign(size_t(vkeyCount), VKey());
+    vkeys[0].name = "No Key";
+    keyMap.fill(0);
+
+    int k = 1, mouseCode = kFirstMouseButton, joy1Code = kFirstJoy1Button, joy2Code = kFirstJoy2Button;
+    for (const DeviceControl& control : controls) {
+        uint32_t device = control.category & 0xFFFF;
+        int keys = control.type == 0 ? 1 : KeysOfType(control.type);
+        for (int i = 0; i < keys && k + i < vkeyCount; ++i) {
+            vkeys[size_t(k + i)].control = control.globalIndex;
+            vkeys[size_t(k + i)].controlInDevice = control.indexInDevice;
+        }
+        auto give = [&](int key, int code) {
+            if (key >= vkeyCount) return;
+            MapKey(code, key);
+            vkeys[size_t(key)].keyCode = code;
+        };
+        if (control.type == 0) {
+            vkeys[size_t(k)].name = control.name;
+            give(k, control.offset == 0 ? kKeyWheelUp : kKeyWheelDown);
+        } else if (control.type & plat::DIDFT_AXIS) {
+            vkeys[size_t(k)].name = control.name + " down";
+            if (k + 1 < vkeyCount) vkeys[size_t(k + 1)].name = control.name + " up";
+            bool absolute = (control.type & plat::DIDFT_ABSAXIS) != 0;
+            for (const AxisCodes& codes : absolute ? std::span<const AxisCodes>(kAbsoluteAxisCodes)
+                                                   : std::span<const AxisCodes>(kRelativeAxisCodes)) {
+                if (codes.category != device) continue;
+                if (control.category & kCategoryXAxis) {
+                    give(k, codes.x);
+                    give(k + 1, codes.x + 1);
+                } else if (control.category & kCategoryYAxis) {
+                    give(k, codes.y);
+                    give(k + 1, codes.y + 1);
+                }
+            }
+        } else if (control.type & plat::DIDFT_BUTTON) {
+            vkeys[size_t(k)].name = control.name;
+            if (device == kCategoryKeyboard) {
+                if (control.offset != 0) give(k, int(control.offset));
+            } else if (device == kCategoryMouse) {
+                if (mouseCode < kMouseButtonEnd) give(k, mouseCode);
+                ++mouseCode;
+            } else if (device == kCategoryJoystick1) {
+                if (joy1Code < kJoy1ButtonEnd) give(k, joy1Code);
+                ++joy1Code;
+            } else if (device == kCategoryJoystick2) {
+                if (joy2Code < kJoy2ButtonEnd) give(k, joy2Code);
+                ++joy2Code;
+            }
+        } else if (control.type & plat::DIDFT_POV) {
+            static const char* const kHatNames[] = {" left", " right", " up", " down"};
+            for (int i = 0; i < 4 && k + i < vkeyCount; ++i) vkeys[size_t(k + i)].name = control.name + kHatNames[i];
+        }
+        k += keys;
+    }
+}
+
+bool CDXInput::Update() {
+    if (!initialized) return false;
+    now = plat::GetTickCount();
+    for (VKey& key : vkeys) key.hit = false;
+    ReadMousePosition();
+    if (active) Raise(kInputMouse, MouseWord(), MouseButtons());
+    for (InputDevice& device : devices)
+        if (device.device) ReadDevice(device);
+    return true;
+}
+
+void CDXInput::ReadDevice(InputDevice& device) {
+    plat::HRESULT hr = device.device->Poll();
+    if (hr < 0) {
+        if (hr == plat::DIERR_NOTACQUIRED) {
+            if (active) {
+                hr = device.device->Acquire();
+                if (hr < 0) LogGeneral("Acquire failed %x", uint32_t(hr));
+            }
+        } else {
+            LogGeneral("Poll failed %x", uint32_t(hr));
+        }
+        return;
+    }
+    hr = device.device->GetDeviceState(uint32_t(device.state.size()), device.state.data());
+    if (hr < 0) {
+        LogGeneral("GetDeviceState failed %x", uint32_t(hr));
+        return;
+    }
+    for (DeviceControl& control : device.controls) {
+        // The cell at the offset; bytes past the end of the buffer read as 0.
+        uint32_t v = 0;
+        for (uint32_t b = 0; b < kCellSize; ++b)
+            if (uint64_t(control.offset) + b < device.state.size())
+                v |= uint32_t(device.state[control.offset + b]) << (8 * b);
+        int k = control.firstKey;
+        if (control.type & plat::DIDFT_BUTTON) {
+            SetVKeyState(k, (v & kButtonDown) != 0);
+        } else if (control.type & plat::DIDFT_ABSAXIS) {
+            int64_t half = (int64_t(control.maximum) - control.minimum) / 2;
+            int64_t value = int32_t(v);
+            SetVKeyState(k, value < half - deadZone);
+            SetVKeyState(k + 1, value > half + deadZone);
+        } else if (control.type & plat::DIDFT_RELAXIS) {
+            int64_t d = int64_t(int32_t(v)) - control.minimum;
+            if (d > relativeThreshold || -d > relativeThreshold) {
+                SetVKeyState(k, d < 0);
+                SetVKeyState(k + 1, d >= 0);
+            } else {
+                SetVKeyState(k, false);
+                SetVKeyState(k + 1, false);
+            }
+            control.minimum = int32_t(v);
+        } else if (control.type & plat::DIDFT_POV) {
+            if ((v & kHatCentredMask) == kHatCentredMask) {
+                for (int i = 0; i < 4; ++i) SetVKeyState(k + i, false);
+            } else {
+                uint32_t degrees = v / 100;
+                SetVKeyState(k, degrees >= 225 && degrees <= 315);
+                SetVKeyState(k + 1, degrees >= 45 && degrees <= 135);
+                SetVKeyState(k + 2, degrees <= 45 || degrees >= 315);
+                SetVKeyState(k + 3, degrees >= 135 && degrees <= 225);
+            }
+        }
+    }
+}
+
+void CDXInput::AcquireAll(bool acquire) {
+    for (InputDevice& device : devices) {
+        if (!device.device) continue;
+        if (acquire)
+            device.device->Acquire();
+        else
+            device.device->Unacquire();
+    }
+}
+
+plat::LRESULT CDXInput::WindowProc(plat::HWND window, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam) {
+    plat::LRESULT result = XBasicInput::WindowProc(window, message, wParam, lParam);
+    if (message == plat::WM_ACTIVATE) AcquireAll(active);
+    return result;
+}
+
+bool CDXInput::Release() {
+    if (!initialized) return true;
+    LogFull("DXInput Release");
+    vkeys.resize(1);
+    vkeyCount = 1;
+    keyMap.fill(0);
+    for (InputDevice& device : devices) {
+        device.state.clear();
+        if (device.device) device.device->Unacquire();
+        device.device.reset();
+    }
+    devices.clear();
+    controls.clear();
+    system.reset();
+    XBasicInput::Release();
+    LogFull("DXInput Release done");
+    initialized = false;
+    return true;
+}

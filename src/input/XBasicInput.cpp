@@ -1,0 +1,507 @@
+#include "input/XBasicInput.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "input/ISubclassManager.h"
+#include "text/Log.h"
+#include "text/Stream.h"
+
+namespace {
+
+constexpr char kFull[] = "Input.Full";
+constexpr char kGeneral[] = "Input.General";
+constexpr char kHookName[] = "XInput";
+constexpr int kDefaultRelativeThreshold = 5;
+constexpr int kDefaultDeadZone = 16000;
+// Windows' keyboard settings: delay steps of a quarter second, speed 0 to 31.
+constexpr uint32_t kDelayStepMs = 250;
+constexpr uint32_t kSpeedNumerator = 367, kSpeedDenominator = 400;
+
+// The input the installed window procedure forwards to: the last one constructed.
+XBasicInput* g_input = nullptr;
+
+plat::LRESULT StaticWindowProc(plat::HWND window, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (!g_input) return plat::DefWindowProc(window, message, wParam, lParam);
+    return g_input->WindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+XBasicInput::XBasicInput() {
+    g_input = this;
+    vkeys.resize(1);
+    vkeys[0].name = "No Key";
+    vkeyCount = 1;
+}
+
+XBasicInput::~XBasicInput() {
+    XBasicInput::Release();
+    if (g_input == this) g_input = nullptr;
+}
+
+void XBasicInput::LogFull(const char* format, ...) {
+    if (!logger) return;
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    logger->LogCategory(kFull, "%s", text);
+}
+
+void XBasicInput::LogGeneral(const char* format, ...) {
+    if (!logger) return;
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    logger->LogCategory(kGeneral, "%s", text);
+}
+
+// ---- Window side --------------------------------------------------------------------------
+
+bool XBasicInput::Initialize(IEnvironment* env, plat::HWND window) {
+    if (initialized) return true;
+    environment = env;
+    logger = env ? dynamic_cast<CLogger*>(env->GetService("Logger")) : nullptr;
+    LogFull("XBasicInput::Initialize");
+    controls.clear();
+    devices.clear();
+    bindings.clear();
+    gameWindow = window;
+    mouseWindow = window;
+    vkeys.resize(1);
+    vkeyCount = 1;
+    keyMap.fill(0);
+    relativeThreshold = kDefaultRelativeThreshold;
+    deadZone = kDefaultDeadZone;
+    int delay = plat::GetKeyboardDelay();
+    int speed = plat::GetKeyboardSpeed();
+    repeatDelay = uint32_t(delay + 1) * kDelayStepMs;
+    repeatInterval = uint32_t(speed) * kSpeedNumerator / kSpeedDenominator;
+    if (window != 0 && plat::GetActiveWindow() == window) active = true;
+    LogFull("Subclassing Window");
+    Hook();
+    LogFull("XBasicInput::Initialize done");
+    return true;
+}
+
+ISubclassManager* XBasicInput::SubclassManager() const {
+    return environment ? dynamic_cast<ISubclassManager*>(environment->GetService("SubclassManager")) : nullptr;
+}
+
+bool XBasicInput::Hook() {
+    LogFull("SubclassingInputWindow");
+    if (ISubclassManager* manager = SubclassManager()) {
+        return manager->RegisterHandler(kHookName, this, [this](plat::HWND w, uint32_t m, plat::WPARAM wp, plat::LPARAM lp) {
+            return WindowProc(w, m, wp, lp);
+        });
+    }
+    // Hooking twice would make the procedure call itself for ever.
+    if (plat::GetWindowProc(gameWindow) != StaticWindowProc)
+        previousProc = plat::SetWindowProc(gameWindow, StaticWindowProc);
+    LogFull("SubclassingInputWindow done");
+    return true;
+}
+
+bool XBasicInput::Unhook() {
+    LogFull("UnSubclassingInputWindow");
+    if (ISubclassManager* manager = SubclassManager()) {
+        LogFull("UnSubclassingInputWindow done");
+        return manager->UnregisterHandler(kHookName);
+    }
+    // Someone who subclassed after us keeps their procedure; ours must not come back.
+    if (plat::GetWindowProc(gameWindow) == StaticWindowProc && previousProc)
+        plat::SetWindowProc(gameWindow, previousProc);
+    previousProc = nullptr;
+    LogFull("UnSubclassingInputWindow done");
+    return true;
+}
+
+bool XBasicInput::Release() {
+    LogFull("XBasicInput::Release");
+    if (gameWindow != 0 && plat::IsWindow(gameWindow)) Unhook();
+    previousProc = nullptr;
+    LogFull("XBasicInput::Release done");
+    return true;
+}
+
+void XBasicInput::ReadMousePosition() {
+    plat::POINT point;
+    plat::GetCursorPos(point);
+    if (plat::IsWindow(mouseWindow)) plat::ScreenToClient(mouseWindow, point);
+    mouseX = point.x;
+    mouseY = point.y;
+}
+
+int XBasicInput::MouseWord() const { return int(uint32_t(mouseX) * 65536u + uint32_t(mouseY)); }
+
+plat::LRESULT XBasicInput::WindowProc(plat::HWND window, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam) {
+    switch (message) {
+        case plat::WM_ACTIVATE:
+            active = wParam != 0;
+            break;
+        case plat::WM_KEYDOWN:
+        case plat::WM_SYSKEYDOWN:
+            if (active) Raise(kInputWindowKeyDown, int(wParam), ModifierMask());
+            break;
+        case plat::WM_KEYUP:
+        case plat::WM_SYSKEYUP:
+            if (active) Raise(kInputWindowKeyUp, int(wParam), ModifierMask());
+            break;
+        case plat::WM_CHAR:
+            if (active) Raise(kInputChar, TranslateWindowsKey(int(wParam)), int(wParam));
+            break;
+        case plat::WM_MOUSEWHEEL:
+            if (active) {
+                int notches = plat::SignedHighWord(wParam) / plat::WHEEL_DELTA;
+                int type = notches < 0 ? kInputWheelDown : kInputWheelUp;
+                int code = notches < 0 ? kKeyWheelDown : kKeyWheelUp;
+                for (int n = notches < 0 ? -notches : notches; n > 0; --n) {
+                    Raise(type, MouseWord(), MouseButtons());
+                    CallHandler(keyMap[size_t(code)], kHandlerPressed);
+                }
+            }
+            break;
+        default:
+            if (message >= plat::WM_MOUSEMOVE && message <= plat::WM_MBUTTONDBLCLK) {
+                static const struct {
+                    int keyCode;
+                    plat::WPARAM bit;
+                } kButtons[] = {{kKeyMouseButton1, plat::MK_LBUTTON},
+                                {kKeyMouseButton2, plat::MK_RBUTTON},
+                                {kKeyMouseButton3, plat::MK_MBUTTON}};
+                for (const auto& b : kButtons)
+                    if (int vkey = keyMap[size_t(b.keyCode)]) SetVKeyState(vkey, (wParam & b.bit) != 0);
+                ReadMousePosition();
+                if (active) Raise(kInputMouse, MouseWord(), MouseButtons());
+            }
+            break;
+    }
+    if (ISubclassManager* manager = SubclassManager())
+        return manager->CallNext(kHookName, window, message, wParam, lParam);
+    if (previousProc) return plat::CallWindowProc(previousProc, window, message, wParam, lParam);
+    return plat::DefWindowProc(window, message, wParam, lParam);
+}
+
+// ---- Key states ---------------------------------------------------------------------------
+
+void XBasicInput::Raise(int type, int a, int b, const std::string& text) {
+    InputEvent event;
+    event.type = type;
+    event.a = a;
+    event.b = b;
+    event.text = text;
+    Dispatch(event);
+}
+
+void XBasicInput::CallHandler(int vkey, int kind) {
+    auto it = handlers.find({vkey, kind});
+    if (it == handlers.end()) return;
+    // The handler may replace or remove itself.
+    std::function<void()> call = it->second.call;
+    if (call) call();
+}
+
+int XBasicInput::ModifierMask() {
+    return (CtrlPressed() ? kModControl : 0) | (ShiftPressed() ? kModShift : 0) | (AltPressed() ? kModAlt : 0);
+}
+
+void XBasicInput::Notify(const VKey& key, int vkey, int keyType, int vkeyType) {
+    int mask = ModifierMask();
+    if (key.keyCode != 0) Raise(keyType, key.keyCode, mask);
+    Raise(vkeyType, vkey, mask);
+}
+
+void XBasicInput::SetVKeyState(int vkey, bool down) {
+    if (!ValidKey(vkey)) return;
+    // Events may reach code that changes the list of keys; go through the index each time.
+    if (down && !vkeys[size_t(vkey)].pressed) {
+        VKey& key = vkeys[size_t(vkey)];
+        key.pressed = true;
+        key.pressTime = now;
+        key.repeatPending = true;
+        key.hit = true;
+        if (!active) return;
+        CallHandler(vkey, kHandlerPressed);
+        if (!ValidKey(vkey)) return;
+        Notify(vkeys[size_t(vkey)], vkey, kInputKeyDown, kInputVKeyDown);
+        std::string action;
+        if (FindTriggeredAction(vkey, action)) Raise(kInputAction, 0, 0, action);
+    } else if (down) {
+        if (active) CallHandler(vkey, kHandlerHeld);
+        if (!ValidKey(vkey)) return;
+        VKey& key = vkeys[size_t(vkey)];
+        uint32_t waited = now - key.pressTime;
+        if (key.repeatPending) {
+            if (waited < repeatDelay) return;
+            key.repeatPending = false;
+        } else if (waited < repeatInterval) {
+            return;
+        }
+        key.hit = true;
+        key.pressTime = now;
+        if (active) Notify(key, vkey, kInputKeyDown, kInputVKeyDown);
+    } else if (vkeys[size_t(vkey)].pressed) {
+        if (active) {
+            CallHandler(vkey, kHandlerReleased);
+            if (!ValidKey(vkey)) return;
+            Notify(vkeys[size_t(vkey)], vkey, kInputKeyUp, kInputVKeyUp);
+            if (!ValidKey(vkey)) return;
+        }
+        vkeys[size_t(vkey)].pressed = false;
+        std::string action;
+        if (active && FindTriggeredAction(vkey, action)) Raise(kInputAction, 0, 0, action);
+        if (ValidKey(vkey)) vkeys[size_t(vkey)].released = true;
+    } else {
+        vkeys[size_t(vkey)].released = true;
+    }
+}
+
+bool XBasicInput::SetThresholds(int reserved, int relative, int zone) {
+    if (!initialized) return false;
+    if (reserved != -1) reservedThreshold = reserved;
+    if (relative != -1) relativeThreshold = relative;
+    if (zone != -1) deadZone = zone;
+    return true;
+}
+
+// ---- Actions and handlers -----------------------------------------------------------------
+
+void XBasicInput::AddAction(const std::string& name, int vkey, int mode) { actions.insert({name, Action{vkey, mode}}); }
+
+void XBasicInput::RemoveAction(const std::string& name) { actions.erase(name); }
+
+bool XBasicInput::FindTriggeredAction(int vkey, std::string& name) {
+    if (!initialized || !ValidKey(vkey)) return false;
+    const VKey& key = vkeys[size_t(vkey)];
+    for (const auto& [actionName, action] : actions) {
+        if (action.vkey != vkey) continue;
+        bool fires = (action.mode == kActionWhilePressed && key.pressed) ||
+                     (action.mode == kActionWhileUp && !key.pressed) ||
+                     (action.mode == kActionNewPress && key.pressed && key.released);
+        if (fires) {
+            name = actionName;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool XBasicInput::ActionActive(const std::string& name, bool peek) {
+    if (!initialized) return false;
+    auto [first, last] = actions.equal_range(name);
+    for (auto it = first; it != last; ++it) {
+        int vkey = it->second.vkey;
+        if (!ValidKey(vkey)) continue;
+        const VKey& key = vkeys[size_t(vkey)];
+        switch (it->second.mode) {
+            case kActionWhilePressed:
+                if (key.pressed) return true;
+                break;
+            case kActionWhileUp:
+                if (!key.pressed) return true;
+                break;
+            case kActionNewPress:
+                if (peek ? key.pressed && key.released : ReleasedVKeyPressed(vkey)) return true;
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+bool XBasicInput::AddKeyHandler(const KeyHandler& handler, int vkey, int kind) {
+    handlers[{vkey, kind}] = handler;
+    return true;
+}
+
+bool XBasicInput::RemoveKeyHandler(const KeyHandler& handler) {
+    for (auto it = handlers.begin(); it != handlers.end(); ++it) {
+        if (it->second.receiver == handler.receiver && it->second.method == handler.method) {
+            handlers.erase(it);
+            break;
+        }
+    }
+    return true;
+}
+
+// ---- Queries ------------------------------------------------------------------------------
+
+int XBasicInput::FirstPressedVKey() {
+    if (!initialized) return 0;
+    for (int i = 1; ValidKey(i); ++i)
+        if (vkeys[size_t(i)].pressed) return i;
+    return 0;
+}
+
+bool XBasicInput::KeyPressed(int keyCode) {
+    if (!initialized || uint32_t(keyCode) >= uint32_t(kKeyCodeLimit)) return false;
+    int vkey = keyMap[size_t(keyCode)];
+    return vkey != 0 && VKeyPressed(vkey);
+}
+
+bool XBasicInput::KeyReleased(int keyCode) {
+    if (!initialized || uint32_t(keyCode) >= uint32_t(kKeyCodeLimit)) return false;
+    int vkey = keyMap[size_t(keyCode)];
+    return vkey != 0 && VKeyReleased(vkey);
+}
+
+bool XBasicInput::ReleasedKeyPressed(int keyCode) {
+    if (!initialized || uint32_t(keyCode) >= uint32_t(kKeyCodeLimit)) return false;
+    int vkey = keyMap[size_t(keyCode)];
+    return vkey != 0 && ReleasedVKeyPressed(vkey);
+}
+
+int XBasicInput::VKeyOfKey(int keyCode) {
+    if (!initialized || uint32_t(keyCode) >= uint32_t(kKeyCodeLimit)) return 0;
+    return keyMap[size_t(keyCode)];
+}
+
+bool XBasicInput::VKeyPressed(int vkey) {
+    if (!initialized) return false;
+    if (!ValidKey(vkey)) {
+        LogWarning("CDXInput::VKeyPressed VKey Index out of bounds %d >= %d!", vkey, vkeyCount);
+        return false;
+    }
+    return vkeys[size_t(vkey)].pressed;
+}
+
+bool XBasicInput::ReleasedVKeyPressed(int vkey) {
+    if (!initialized) return false;
+    if (!ValidKey(vkey)) {
+        LogWarning("CDXInput::ReleasedVKeyPressed VKey Index out of bounds %d >= %d!", vkey, vkeyCount);
+        return false;
+    }
+    VKey& key = vkeys[size_t(vkey)];
+    if (!key.pressed || !key.released) return false;
+    key.released = false;
+    return true;
+}
+
+bool XBasicInput::VKeyReleased(int vkey) {
+    if (!initialized) return false;
+    if (!ValidKey(vkey)) {
+        LogWarning("CDXInput::VKeyReleased VKey Index out of bounds %d >= %d!", vkey, vkeyCount);
+        return false;
+    }
+    return vkeys[size_t(vkey)].released;
+}
+
+bool XBasicInput::VKeySetReleaseFlag(int vkey) {
+    if (!initialized) return false;
+    if (!ValidKey(vkey)) {
+        LogWarning("CDXInput::VKeySetReleaseFlag VKey Index out of bounds %d >= %d!", vkey, vkeyCount);
+        return false;
+    }
+    VKey& key = vkeys[size_t(vkey)];
+    if (key.pressed) key.released = false;
+    return true;
+}
+
+bool XBasicInput::VKeyHit(int vkey) { return initialized && ValidKey(vkey) && vkeys[size_t(vkey)].hit; }
+
+void XBasicInput::ClearMouseButtons() {
+    for (int code : {kKeyMouseButton1, kKeyMouseButton2, kKeyMouseButton3}) {
+        int vkey = keyMap[size_t(code)];
+        if (vkey != 0 && ValidKey(vkey)) vkeys[size_t(vkey)].pressed = false;
+    }
+}
+
+bool XBasicInput::ShiftPressed() { return KeyPressed(kKeyRightShift) || KeyPressed(kKeyLeftShift); }
+bool XBasicInput::CtrlPressed() { return KeyPressed(kKeyRightControl) || KeyPressed(kKeyLeftControl); }
+bool XBasicInput::AltPressed() { return KeyPressed(kKeyRightAlt) || KeyPressed(kKeyLeftAlt); }
+
+int XBasicInput::MouseX() { return initialized ? mouseX : 0; }
+int XBasicInput::MouseY() { return initialized ? mouseY : 0; }
+plat::POINT XBasicInput::MousePosition() {
+    plat::POINT p;
+    if (initialized) {
+        p.x = mouseX;
+        p.y = mouseY;
+    }
+    return p;
+}
+
+int XBasicInput::MouseButtons() {
+    return (KeyPressed(kKeyMouseButton1) ? 1 : 0) | (KeyPressed(kKeyMouseButton2) ? 2 : 0) |
+           (KeyPressed(kKeyMouseButton3) ? 4 : 0);
+}
+
+std::string XBasicInput::VKeyName(int vkey) { return ValidKey(vkey) ? vkeys[size_t(vkey)].name : std::string(); }
+
+std::string XBasicInput::ControlName(int index) {
+    return uint32_t(index) < controls.size() ? controls[size_t(index)].name : std::string();
+}
+
+uint32_t XBasicInput::ControlType(int index) {
+    return uint32_t(index) < controls.size() ? controls[size_t(index)].type : 0;
+}
+
+int XBasicInput::VKeyDevice(int vkey) {
+    if (!ValidKey(vkey)) return 0;
+    int control = vkeys[size_t(vkey)].control;
+    return uint32_t(control) < controls.size() ? controls[size_t(control)].device : 0;
+}
+
+std::string XBasicInput::DeviceName(int index) {
+    return uint32_t(index) < devices.size() ? devices[size_t(index)].name : std::string();
+}
+
+void XBasicInput::MapKey(int keyCode, int vkey) {
+    if (uint32_t(keyCode) < uint32_t(kKeyCodeLimit)) keyMap[size_t(keyCode)] = vkey;
+}
+
+// ---- Numbered bindings --------------------------------------------------------------------
+
+int XBasicInput::BoundVKey(int id) {
+    auto it = bindings.find(id);
+    return it == bindings.end() ? 0 : it->second;
+}
+
+bool XBasicInput::SaveVKeyBindings(Stream& stream) {
+    if (!stream.IsOpen() || stream.Eof()) return false;
+    // The count covers every binding, also those skipped below; readers rely on that count.
+    stream.WriteU32(uint32_t(bindings.size()));
+    for (const auto& [id, vkey] : bindings) {
+        if (!ValidKey(vkey)) continue;
+        const VKey& key = vkeys[size_t(vkey)];
+        if (uint32_t(key.control) >= controls.size()) continue;
+        int device = controls[size_t(key.control)].device;
+        if (uint32_t(device) >= devices.size()) continue;
+        stream.WriteS32(id);
+        stream.WriteString(devices[size_t(device)].name);
+        stream.WriteS32(key.controlInDevice);
+    }
+    return true;
+}
+
+bool XBasicInput::LoadVKeyBindings(Stream& stream) {
+    bindings.clear();
+    if (!stream.IsOpen() || stream.Eof()) return false;
+    uint32_t count = stream.ReadU32();
+    bool missing = false;
+    // The count comes from the file: read triple by triple and stop where the data ends, so
+    // a wrong count costs neither memory nor time.
+    for (uint32_t i = 0; i < count && !stream.Eof(); ++i) {
+        int32_t id = stream.ReadS32();
+        std::string deviceName = stream.ReadString();
+        int32_t control = stream.ReadS32();
+        if (stream.Eof()) break;
+        const InputDevice* found = nullptr;
+        for (const InputDevice& device : devices)
+            if (device.name == deviceName && control >= 0 && size_t(control) < device.controls.size()) {
+                found = &device;
+                break;
+            }
+        if (!found) {
+            missing = true;
+            continue;
+        }
+        bindings[id] = found->controls[size_t(control)].firstKey;
+    }
+    return missing;
+}

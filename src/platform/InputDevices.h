@@ -1,0 +1,124 @@
+// Input devices in the DirectInput 8 model: a system that lists attached devices, devices
+// that list their objects (type flags, data offsets, axis ranges), take a data format, are
+// acquired and polled, and hand out their state as one buffer. The SDL backend offers the
+// keyboard, the mouse and the joysticks; the headless backend a scripted keyboard and mouse
+// (and joysticks when a test attaches them) with the same layout. Keyboard objects carry the
+// DirectInput scan code as their offset on both backends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/WindowSystem.h"
+
+namespace plat {
+
+using HRESULT = int32_t;
+constexpr HRESULT DI_OK = 0, DI_NOEFFECT = 1;
+constexpr HRESULT DIERR_NOTACQUIRED = HRESULT(0x8007000C), DIERR_INPUTLOST = HRESULT(0x8007001E),
+                  DIERR_INVALIDPARAM = HRESULT(0x80070057), DIERR_UNSUPPORTED = HRESULT(0x80004001),
+                  DIERR_NOTFOUND = HRESULT(0x80070002);
+
+// Device type (low byte of DeviceInstance::type).
+constexpr uint32_t DI8DEVTYPE_MOUSE = 0x12, DI8DEVTYPE_KEYBOARD = 0x13, DI8DEVTYPE_JOYSTICK = 0x14,
+                   DI8DEVTYPE_GAMEPAD = 0x15;
+
+// Object type flags; bits 8 to 23 hold the instance number of the object within its kind.
+constexpr uint32_t DIDFT_RELAXIS = 0x01, DIDFT_ABSAXIS = 0x02, DIDFT_AXIS = 0x03, DIDFT_PSHBUTTON = 0x04,
+                   DIDFT_TGLBUTTON = 0x08, DIDFT_BUTTON = 0x0C, DIDFT_POV = 0x10, DIDFT_NODATA = 0x80;
+constexpr uint32_t DidftInstance(uint32_t n) { return (n & 0xFFFF) << 8; }
+
+// A hat's value in hundredths of degrees clockwise from up, or this when centred.
+constexpr uint32_t kPovCentered = 0xFFFFFFFF;
+
+// What an object measures (DirectInput's object type GUIDs).
+enum class ObjectGuid { Unknown, XAxis, YAxis, ZAxis, RxAxis, RyAxis, RzAxis, Slider, Button, Key, Pov };
+
+struct DeviceInstance {
+    uint32_t id = 0;  // stands for the instance GUID; unique while the system lives
+    uint32_t type = 0;
+    std::string name;
+};
+
+struct DeviceObject {
+    std::string name;
+    ObjectGuid guid = ObjectGuid::Unknown;
+    uint32_t type = 0;    // DIDFT_* with the instance number
+    uint32_t offset = 0;  // byte offset in the device's native state; keyboard: the scan code
+};
+
+// One object of a data format: where the object named by its type flags goes in the state.
+struct ObjectFormat {
+    uint32_t offset = 0;
+    uint32_t type = 0;
+};
+
+class InputDevice {
+public:
+    virtual ~InputDevice() = default;
+    // Every object in enumeration order; objects without data carry DIDFT_NODATA.
+    virtual std::vector<DeviceObject> EnumObjects() = 0;
+    // Range of the absolute axis with these type flags; DIERR_UNSUPPORTED for anything else.
+    virtual HRESULT GetRange(uint32_t type, int32_t& minimum, int32_t& maximum) = 0;
+    // Fixes the layout of GetDeviceState: buttons one byte (bit 7 = down), axes and hats four
+    // bytes (axes in the device's own mode: absolute position or motion since the last
+    // reading). DIERR_INVALIDPARAM when an object is unknown or does not fit in dataSize.
+    virtual HRESULT SetDataFormat(const std::vector<ObjectFormat>& objects, uint32_t dataSize) = 0;
+    // DI_NOEFFECT when already acquired; the headless devices always succeed.
+    virtual HRESULT Acquire() = 0;
+    virtual HRESULT Unacquire() = 0;
+    // DIERR_NOTACQUIRED unless acquired.
+    virtual HRESULT Poll() = 0;
+    // Fills exactly size bytes; DIERR_NOTACQUIRED unless acquired, DIERR_INVALIDPARAM when size
+    // is not the data format's.
+    virtual HRESULT GetDeviceState(uint32_t size, void* data) = 0;
+};
+
+class InputSystem {
+public:
+    virtual ~InputSystem() = default;
+    // Attached devices: keyboard, mouse, then joysticks in the order the system numbers them.
+    virtual HRESULT EnumDevices(std::vector<DeviceInstance>& devices) = 0;
+    // A new device object for an instance of EnumDevices, owned by the caller; null when gone.
+    virtual InputDevice* CreateDevice(uint32_t instanceId) = 0;
+};
+
+// The input system of the backend in use for the game window; null when it cannot start.
+InputSystem* CreateInputSystem(HWND window);
+
+namespace headless {
+// Scripted devices. State changes show in the next GetDeviceState; nothing here posts window
+// messages (the script runner posts those through the window system). Keyboard scan codes
+// are DirectInput's; mouse buttons count from 0 (left, right, middle, fourth, fifth).
+void PressKey(int scanCode);
+void ReleaseKey(int scanCode);
+// Motion since the last reading adds up, as a real mouse reports it.
+void MoveMouse(int dx, int dy);
+void SetMouseButton(int button, bool down);
+// Wheel motion in window-system units: 120 per notch, positive away from the user.
+void TurnWheel(int delta);
+
+// Device set-up for tests. Changes take effect for input systems created afterwards.
+struct JoystickLayout {
+    std::string name = "Joystick";
+    int axes = 2;     // X, Y, Z, Rx, Ry, Rz, then sliders; range 0 to 65535, centred at rest
+    int buttons = 4;
+    int hats = 0;
+};
+// Back to a keyboard and a three-button mouse without joysticks, nothing held, no motion.
+void ResetInputDevices();
+void SetKeyboardAttached(bool attached);
+void SetMouseAttached(bool attached);
+// 1 to 5 buttons.
+void SetMouseButtonCount(int count);
+// The new joystick's number from 0.
+int AttachJoystick(const JoystickLayout& layout);
+void SetJoystickAxis(int joystick, int axis, int32_t value);
+void SetJoystickButton(int joystick, int button, bool down);
+void SetJoystickHat(int joystick, int hat, uint32_t hundredthsOfDegrees);
+// Makes CreateInputSystem fail (or work again), as a system without input would.
+void SetInputSystemAvailable(bool available);
+}  // namespace headless
+
+}  // namespace plat
