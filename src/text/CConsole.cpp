@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "graphics/CImageFont.h"
+
 namespace {
 constexpr uint32_t kBackspace = 8;
 constexpr uint32_t kEnter = 13;
@@ -83,5 +85,17 @@ void CConsole::RecallLastCommand()
 
 void CConsole::DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) const
 {
-    // Drawn through the image font, which lands with the graphics pages.
+    if (!font || !page)
+        return;
+    int y = kFirstLineY;
+    for (const std::string& line : output) {
+        font->PrintText(page, kMarginX, y, line.c_str(), PUT_AUTO, nullptr);
+        y += kLineHeight;
+        if (y >= resy - kOutputBottomGap)
+            break;
+    }
+    std::string input = ">" + consoleInput;
+    if ((tickCount & kCursorPeriodMask) > kCursorShownAfter)
+        input += '_';
+    font->PrintText(page, kMarginX, resy - kInputLineGap, input.c_str(), PUT_TRANSPARENT, nullptr);
 }
