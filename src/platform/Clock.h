@@ -14,6 +14,8 @@ uint32_t TimeGetTime();
 bool QueryPerformanceCounter(int64_t& count);
 bool QueryPerformanceFrequency(int64_t& frequency);
 // Binds the calling thread to the lowest CPU of the process's affinity mask; false if it cannot.
+// The headless backend leaves the thread where it is and answers true, so test programs
+// running side by side do not crowd onto one CPU.
 bool BindThreadToLowestCpu();
 // Waits (SDL) or advances the virtual clock (headless) by ms milliseconds.
 void Sleep(uint32_t ms);
@@ -21,7 +23,8 @@ void Sleep(uint32_t ms);
 namespace headless {
 // Moves the virtual clock on; tick count and performance counter follow.
 void AdvanceClock(uint32_t ms);
-// Sets the virtual tick count (the performance counter follows, in microseconds).
+// Sets the virtual tick count (the performance counter follows, in microseconds). The
+// virtual clock starts at 0.
 void SetClock(uint32_t ms);
 }  // namespace headless
 

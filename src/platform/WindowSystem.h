@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -40,7 +41,7 @@ struct WINDOWPLACEMENT {
 struct WNDCLASS {
     uint32_t style = 0;
     WNDPROC procedure = nullptr;
-    int iconResource = 0;  // id of an "ICON" resource (an .igf image), 0 for none
+    int iconResource = 0;  // id of an "ICON" resource (a BMP file), 0 for none
     HCURSOR cursor = 0;
     std::string className;
 };
@@ -85,8 +86,10 @@ constexpr int VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, 
               VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25,
               VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E,
               VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D,
-              VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_F3 = 0x72, VK_F11 = 0x7A,
-              VK_F12 = 0x7B, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91, VK_OEM_1 = 0xBA,
+              VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73,
+              VK_F5 = 0x74, VK_F6 = 0x75, VK_F7 = 0x76, VK_F8 = 0x77, VK_F9 = 0x78, VK_F10 = 0x79,
+              VK_F11 = 0x7A, VK_F12 = 0x7B, VK_CLEAR = 0x0C, VK_SNAPSHOT = 0x2C, VK_LWIN = 0x5B,
+              VK_RWIN = 0x5C, VK_APPS = 0x5D, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91, VK_OEM_1 = 0xBA,
               VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD, VK_OEM_PERIOD = 0xBE,
               VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0, VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC, VK_OEM_6 = 0xDD,
               VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2;
@@ -94,6 +97,12 @@ constexpr int VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, 
 constexpr LPARAM kKeyExtendedBit = LPARAM(1) << 24;
 // lParam bit 29 of WM_SYSKEYDOWN: Alt was down.
 constexpr LPARAM kKeyAltBit = LPARAM(1) << 29;
+// lParam bit 30: the key was already down (set on repeats and on key-up).
+constexpr LPARAM kKeyPreviousStateBit = LPARAM(1) << 30;
+// lParam bit 31: the key is being released (key-up messages).
+constexpr LPARAM kKeyTransitionBit = LPARAM(1) << 31;
+// WM_SIZE wParam
+constexpr WPARAM SIZE_RESTORED = 0, SIZE_MINIMIZED = 1;
 
 // Packing helpers of the message model.
 constexpr LPARAM MakeLParam(int low, int high) { return LPARAM(uint32_t(uint16_t(low)) | (uint32_t(uint16_t(high)) << 16)); }
@@ -102,13 +111,20 @@ constexpr int HighWord(uint64_t v) { return int(uint16_t((v >> 16) & 0xFFFF)); }
 constexpr int SignedLowWord(uint64_t v) { return int(int16_t(v & 0xFFFF)); }
 constexpr int SignedHighWord(uint64_t v) { return int(int16_t((v >> 16) & 0xFFFF)); }
 
+// ---- Start-up ----------------------------------------------------------------------------
+// Connects to the display of the selected backend. False with the reason (SDL's own text)
+// when there is none, so the program can say so in one line and stop. The headless backend
+// always answers true. Window calls made before it start the connection themselves.
+bool StartWindowSystem(std::string& reason);
+
 // ---- Classes and windows -----------------------------------------------------------------
 // Registers a class by name; false if the name is taken or the procedure is null.
 bool RegisterClass(const WNDCLASS& windowClass);
 // Removes a class; false if unknown or windows of it still exist.
 bool UnregisterClass(const std::string& className);
-// Creates a window with an outer size (frame included, from the style); sends WM_CREATE
-// before returning. 0 when the class is unknown or the display cannot make a window.
+// Creates a hidden window with an outer size (frame included, from the style); sends
+// WM_CREATE before returning. 0 when the class is unknown, the display cannot make a window
+// or WM_CREATE answers -1.
 HWND CreateWindow(const std::string& className, const std::string& title, uint32_t style, int x, int y,
                   int width, int height, HWND parent);
 // Sends WM_DESTROY then WM_NCDESTROY and forgets the window; false if it does not exist.
@@ -120,7 +136,8 @@ std::string GetWindowText(HWND window);
 uint32_t GetWindowStyle(HWND window);
 // Changes the style; the frame follows after SetWindowPos with SWP_FRAMECHANGED.
 void SetWindowStyle(HWND window, uint32_t style);
-// Moves and/or sizes the outer window (flags SWP_*).
+// Moves and/or sizes the outer window (flags SWP_*); sends WM_SIZE when the client size
+// changes and WM_MOVE when the client origin moves.
 bool SetWindowPos(HWND window, int x, int y, int width, int height, uint32_t flags);
 // Client rectangle: (0, 0, client width, client height).
 bool GetClientRect(HWND window, RECT& rect);
@@ -130,6 +147,10 @@ bool ClientToScreen(HWND window, POINT& point);
 bool ScreenToClient(HWND window, POINT& point);
 bool GetWindowPlacement(HWND window, WINDOWPLACEMENT& placement);
 bool SetWindowPlacement(HWND window, const WINDOWPLACEMENT& placement);
+// SW_SHOW / SW_SHOWNORMAL show (and restore) the window, SW_HIDE hides it, SW_SHOWMINIMIZED
+// minimises it; WM_SHOWWINDOW is sent when visibility changes. The headless backend makes a
+// newly shown window active at once (WM_ACTIVATE sent) when none is; the SDL backend
+// activates it when the desktop gives it the focus. Answers whether it was visible before.
 bool ShowWindow(HWND window, int command);
 // Minimises the window (the Windows meaning of CloseWindow).
 bool CloseWindow(HWND window);
@@ -148,14 +169,22 @@ LRESULT CallWindowProc(WNDPROC procedure, HWND window, uint32_t message, WPARAM 
 LRESULT DefWindowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
 // ---- The message queue -------------------------------------------------------------------
-// Looks at the queue without waiting; with remove the message is taken. WM_PAINT is made
-// up when the queue is empty and a window is invalid, as Windows does.
+// Order of delivery, as Windows has it: posted messages (input included) first in first out,
+// then WM_QUIT once PostQuitMessage was called, then WM_PAINT for a visible, invalid window.
+// Taking a WM_PAINT validates the window, so a procedure that does not paint is not asked
+// again until the next InvalidateRect.
+//
+// Looks at the queue without waiting; with remove the message is taken.
 bool PeekMessage(MSG& message, bool remove);
-// Waits for a message and takes it; answers 0 for WM_QUIT, 1 otherwise. The headless backend
-// never waits: an empty script gives WM_QUIT.
+// Waits for a message and takes it; answers 0 for WM_QUIT, 1 otherwise.
+// The headless backend never waits: when nothing is queued (no posted message, no quit, no
+// paint) after the idle hook had its turn, it answers WM_NULL for no window (result 1), so a
+// main loop that blocks in GetMessage while inactive keeps turning without a display. WM_QUIT
+// comes only after PostQuitMessage; a headless run ends when its script closes the window.
 int GetMessage(MSG& message);
-// Adds WM_CHAR after key-down messages of typed characters (where the backend has not
-// already posted them from text input); answers whether it did.
+// Backends post WM_CHAR for printable characters from text input themselves; this adds the
+// control characters Windows makes of key-down messages: Backspace 8, Tab 9, Enter 13
+// (keypad Enter too) and Escape 27, as the next message. Answers whether it added one.
 bool TranslateMessage(const MSG& message);
 // Calls the window's procedure; 0 for a message without a window.
 LRESULT DispatchMessage(const MSG& message);
@@ -164,15 +193,20 @@ bool PostMessage(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 // Posts WM_QUIT with the exit code.
 void PostQuitMessage(int exitCode);
-// Marks the client area invalid, so a WM_PAINT follows when the queue is empty.
+// Marks the client area invalid (the whole of it; rect is accepted for the callers' sake),
+// so one WM_PAINT follows when the queue is empty. Window 0 invalidates every window.
 bool InvalidateRect(HWND window, const RECT* rect, bool erase);
 // Takes the pending paint of a window (the Windows BeginPaint/EndPaint pair in one).
 void ValidateRect(HWND window);
 
 // ---- Cursor, metrics, keyboard settings, message boxes -------------------------------------
+constexpr HCURSOR kArrowCursor = 1;
 HCURSOR LoadArrowCursor();
 // Sets the pointer shape over our windows; 0 hides it. Answers the previous one.
 HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+// Where the pointer was at the last mouse message, in screen coordinates; ScreenToClient
+// gives the client (page) coordinates that message carried.
 bool GetCursorPos(POINT& screenPoint);
 int GetSystemMetrics(int index);
 // Keyboard repeat delay 0..3 (quarter seconds minus one) and speed 0..31, from the desktop
@@ -181,5 +215,49 @@ int GetKeyboardDelay();
 int GetKeyboardSpeed();
 // Shows a message box (SDL) or logs it (headless); answers 1 (OK).
 int MessageBox(HWND window, const std::string& text, const std::string& caption);
+
+// ---- Headless backend: the desktop and the user, as tests and scripts play them -----------
+namespace headless {
+
+// Forgets every window, class, queued message, pending quit and paint, the active window,
+// the cursor and the settings below (back to a 1024 x 768 screen, delay 1, speed 31).
+// No messages are sent. For tests, between cases.
+void ResetWindowSystem();
+void SetScreenSize(int width, int height);
+// Overrides one system metric (SM_*).
+void SetSystemMetric(int index, int value);
+void SetKeyboardSettings(int delay, int speed);
+
+// Called when PeekMessage or GetMessage find no posted message and no quit pending, before
+// paint is looked at: the place where a script feeds its next events. Null removes it. The
+// hook is not called again while it runs.
+void SetIdleHook(std::function<void()> hook);
+
+// Input as the user makes it; each posts what the SDL backend would post. Coordinates are
+// client coordinates of the window (the page's pixels).
+// A key by virtual-key code. WM_SYSKEY* while Alt (VK_MENU) is held or for Alt and F10
+// themselves; a second down without an up is a repeat. extended sets lParam bit 24.
+bool InjectKey(HWND window, int vk, bool down, bool extended = false);
+// WM_CHAR for each character of a UTF-8 text that Latin-1 can hold; others are dropped.
+bool InjectText(HWND window, const std::string& utf8);
+// WM_SETCURSOR then WM_MOUSEMOVE; buttons and held Shift/Control give the MK_ flags.
+bool InjectMouseMove(HWND window, int x, int y);
+// button 0 left, 1 right, 2 middle; WM_SETCURSOR, then the button message.
+bool InjectMouseButton(HWND window, int button, bool down, int x, int y);
+// WM_MOUSEWHEEL with delta in the high word of wParam (120 per notch, positive away from
+// the user) and the pointer in screen coordinates in lParam, as Windows sends it.
+bool InjectMouseWheel(HWND window, int delta, int x, int y);
+// The desktop gives (true) or takes (false) the focus: WM_ACTIVATE is posted to the window
+// losing it and to the one gaining it.
+bool InjectActivate(HWND window, bool active);
+// The close button: WM_CLOSE is posted.
+bool InjectClose(HWND window);
+// The user drags the frame: the client becomes width x height and WM_SIZE is posted.
+bool InjectResize(HWND window, int width, int height);
+
+// The last message box shown, as "caption: text"; "" when none.
+const std::string& LastMessageBox();
+
+}  // namespace headless
 
 }  // namespace plat

@@ -1,0 +1,56 @@
+// One customer: the armpit as 80 × 24 cells with hair, foam and skin condition, plus the
+// customer's foam supply, patience, target and name, read from "data\level%d.txt".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ITextScreen;
+
+constexpr int kGridColumns = 80;
+constexpr int kGridRows = 24;
+
+struct LevelCell {
+    int32_t Foam = 0;         // 0-100
+    int32_t Hair = 0;         // 0-100
+    int32_t Condition = 100;  // 100 unhurt, never below 0
+    int32_t Skin = 0;         // 100 inside the armpit, 0 outside
+    int32_t Style = 0;        // 0-4, glyph of long hair
+};
+
+// The game's random generator: one process-wide 32-bit state starting at 1, never reseeded,
+// so every run deals the same sequence. Answers 0-32767.
+int NextRandom();
+// Test hook: sets the generator's state.
+void SetRandomState(uint32_t state);
+
+class CLevel {
+public:
+    CLevel();
+
+    // Reads level n; false when the file cannot be opened (nothing changes) or when the level
+    // could not be played (no hair or no patience: the play rules divide by both), which is
+    // logged and leaves the previous customer's numbers in place.
+    bool Load(int n);
+    // Loads from an explicit path; Load(n) uses ProgramPath("data\\level%d.txt", n).
+    bool LoadFile(const std::string& path);
+    // Adds foam to a grid cell, at most 100; cells off the grid are ignored.
+    void AddFoam(int x, int y, int amount);
+    // Puts every armpit cell on the text screen as hair, foam or bare skin.
+    void Draw(ITextScreen& screen) const;
+
+    static bool OnGrid(int x, int y) { return x >= 0 && x < kGridColumns && y >= 0 && y < kGridRows; }
+    LevelCell& Cell(int x, int y) { return grid[x * kGridRows + y]; }
+    const LevelCell& Cell(int x, int y) const { return grid[x * kGridRows + y]; }
+
+    int32_t FoamSupply = 0;
+    int32_t Endurance = 0;
+    int32_t MaxEndurance = 0;
+    int32_t HairTotal = 0;
+    int32_t HairLeft = 0;
+    int32_t TargetPercent = 0;
+    std::string CustomerName;
+
+private:
+    LevelCell grid[kGridColumns * kGridRows];  // column by column: cell (x, y) at x * 24 + y
+};

@@ -1,0 +1,65 @@
+#include "platform/posix/PosixClock.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace plat::posix {
+namespace {
+
+constexpr int64_t kNanosPerSecond = 1000000000;
+
+int64_t MonotonicNanos() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * kNanosPerSecond + ts.tv_nsec;
+}
+
+}  // namespace
+
+// Truncation to 32 bits gives the wrap-around at 2^32 ms that callers of a tick count expect.
+uint32_t GetTickCount() { return uint32_t(uint64_t(MonotonicNanos() / 1000000)); }
+
+bool QueryPerformanceCounter(int64_t& count) {
+    count = MonotonicNanos();
+    return true;
+}
+
+bool QueryPerformanceFrequency(int64_t& frequency) {
+    frequency = kNanosPerSecond;
+    return true;
+}
+
+bool BindThreadToLowestCpu() {
+    // The mask of the process (its main thread), not of the calling thread, which may have
+    // been narrowed already.
+    cpu_set_t process;
+    CPU_ZERO(&process);
+    if (::sched_getaffinity(::getpid(), sizeof process, &process) != 0) return false;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &process)) continue;
+        cpu_set_t single;
+        CPU_ZERO(&single);
+        CPU_SET(cpu, &single);
+        return ::pthread_setaffinity_np(::pthread_self(), sizeof single, &single) == 0;
+    }
+    return false;
+}
+
+int ThreadCpuCount() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (::pthread_getaffinity_np(::pthread_self(), sizeof mask, &mask) != 0) return 0;
+    return CPU_COUNT(&mask);
+}
+
+void Sleep(uint32_t ms) {
+    timespec rest{time_t(ms / 1000), long(ms % 1000) * 1000000L};
+    while (::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace plat::posix

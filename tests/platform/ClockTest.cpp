@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/posix/PosixClock.h"
+
+using namespace plat;
+
+namespace {
+
+class ClockTest : public ::testing::Test {
+protected:
+    void SetUp() override { SelectBackend("headless"); }
+    void TearDown() override { SelectBackend("headless"); }
+};
+
+TEST_F(ClockTest, VirtualClockMovesOnlyWhenTold) {
+    headless::SetClock(1000);
+    int64_t frequency = 0, before = 0, after = 0;
+    ASSERT_TRUE(QueryPerformanceFrequency(frequency));
+    ASSERT_TRUE(QueryPerformanceCounter(before));
+    EXPECT_EQ(GetTickCount(), 1000u);
+    EXPECT_EQ(GetTickCount(), 1000u);
+    EXPECT_EQ(TimeGetTime(), 1000u);
+    Sleep(50);  // sleeping is advancing
+    headless::AdvanceClock(7);
+    ASSERT_TRUE(QueryPerformanceCounter(after));
+    EXPECT_EQ(GetTickCount(), 1057u);
+    EXPECT_EQ(after - before, 57 * frequency / 1000) << "the counter follows the ticks";
+}
+
+TEST_F(ClockTest, TickCountWrapsAt32Bits) {
+    headless::SetClock(0xFFFFFFFEu);
+    headless::AdvanceClock(5);
+    EXPECT_EQ(GetTickCount(), 3u);
+    int64_t count = 0, frequency = 0;
+    QueryPerformanceCounter(count);
+    QueryPerformanceFrequency(frequency);
+    EXPECT_GE(count / frequency, 4294967) << "the counter itself does not wrap";
+}
+
+TEST_F(ClockTest, SystemClockIsMonotonicAndNanosecondFine) {
+    SelectBackend("sdl");
+    int64_t frequency = 0, a = 0, b = 0;
+    ASSERT_TRUE(QueryPerformanceFrequency(frequency));
+    EXPECT_EQ(frequency, 1000000000);
+    ASSERT_TRUE(QueryPerformanceCounter(a));
+    uint32_t tick = GetTickCount();
+    ASSERT_TRUE(QueryPerformanceCounter(b));
+    EXPECT_GE(b, a);
+    EXPECT_GE(tick, uint32_t(uint64_t(a / 1000000))) << "tick count and counter share one clock";
+    EXPECT_LE(tick, uint32_t(uint64_t(b / 1000000)));
+}
+
+TEST_F(ClockTest, BindingLeavesTheThreadOnOneCpu) {
+    bool bound = false;
+    int cpus = -1;
+    std::thread worker([&] {
+        bound = posix::BindThreadToLowestCpu();
+        cpus = posix::ThreadCpuCount();
+    });
+    worker.join();
+    EXPECT_TRUE(bound);
+    EXPECT_EQ(cpus, 1);
+    EXPECT_TRUE(BindThreadToLowestCpu()) << "headless leaves the thread alone and says yes";
+}
+
+}  // namespace
