@@ -3,10 +3,15 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "graphics/CImageFont.h"
+
 namespace {
 constexpr uint32_t kBackspace = 8;
 constexpr uint32_t kEnter = 13;
 constexpr uint32_t kFirstPrintable = 32;
+// The cursor blinks with a period of 1024 ms, shown in the later half.
+constexpr uint32_t kCursorPeriodMask = 1023;
+constexpr uint32_t kCursorShownAfter = 512;
 }  // namespace
 
 CConsole::CConsole()
@@ -80,5 +85,17 @@ void CConsole::RecallLastCommand()
 
 void CConsole::DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) const
 {
-    // The overlay needs the image font, which draws through the graphics pages.
+    if (!font || !page)
+        return;
+    int y = kFirstLineY;
+    for (const std::string& line : output) {
+        font->PrintText(page, kMarginX, y, line.c_str(), PUT_AUTO, nullptr);
+        y += kLineHeight;
+        if (y >= resy - kOutputBottomGap)
+            break;
+    }
+    std::string input = ">" + consoleInput;
+    if ((tickCount & kCursorPeriodMask) > kCursorShownAfter)
+        input += '_';
+    font->PrintText(page, kMarginX, resy - kInputLineGap, input.c_str(), PUT_TRANSPARENT, nullptr);
 }

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/CImage.h"
+#include "graphics/CImageFont.h"
+#include "graphics/CWinGPage.h"
 #include "text/CConsole.h"
 
 namespace {
@@ -99,6 +102,84 @@ TEST(CConsole, RecallRestoresTheLastExecutedLine)
     Type(console, "xyz");
     console.RecallLastCommand();
     EXPECT_EQ(console.GetConsoleInput(), "set a 5");
+}
+
+// The overlay on a headless page, with a font whose glyphs are one-colour blocks so that
+// every drawn line is found by its pixels.
+class Overlay : public testing::Test {
+protected:
+    static constexpr int kResy = 300;
+    static constexpr uint32_t kLine = 0xFFFFFF;
+    static constexpr uint32_t kPrompt = 0x00FF00;
+    static constexpr uint32_t kCursor = 0x0000FF;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(page.Create(0, 640, kResy, 32));
+        font.SetGlyph('L', Block(2, 3, kLine));
+        font.SetGlyph('>', Block(1, 1, kPrompt));
+        font.SetGlyph('_', Block(2, 1, kCursor));
+        font.SetGlyph('a', Block(1, 1, kLine));
+    }
+    static CImage* Block(int width, int height, uint32_t colour)
+    {
+        auto* image = new CImage(width, height, 32, 0, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image->SetPixel(x, y, colour);
+        return image;
+    }
+    uint32_t At(int x, int y) const { return page.GetPixel(x, y) & 0xFFFFFF; }
+
+    CWinGPage page;
+    CImageFont font{false};
+    CConsole console;
+};
+
+TEST_F(Overlay, LinesStartAtFourAndAre15Apart)
+{
+    for (int i = 0; i < 3; ++i)
+        console.Print("L");
+    console.DrawConsole(&page, &font, kResy, 0);
+    for (int y : {4, 19, 34})
+        EXPECT_EQ(At(4, y), kLine) << y;
+    EXPECT_EQ(At(4, 3), 0u);
+    EXPECT_EQ(At(4, 7), 0u);  // a 3-pixel glyph ends at row 6
+    EXPECT_EQ(At(4, 49), 0u);
+}
+
+TEST_F(Overlay, SixtyLinesShowTheOldest18Above270)
+{
+    for (int i = 0; i < 60; ++i)
+        console.Print("L");
+    console.DrawConsole(&page, &font, kResy, 0);
+    for (int k = 0; k < 18; ++k)
+        EXPECT_EQ(At(4, 4 + 15 * k), kLine) << k;
+    EXPECT_EQ(At(4, 4 + 15 * 18), 0u);  // y = 274 >= 300 - 30: cut
+}
+
+TEST_F(Overlay, InputLineWithBlinkingCursor)
+{
+    console.TypeCharacter('a');
+    console.DrawConsole(&page, &font, kResy, 513);
+    const int y = kResy - 15;
+    EXPECT_EQ(At(4, y), kPrompt);
+    EXPECT_EQ(At(6, y), kLine);     // the typed 'a' after '>' and one pixel of spacing
+    EXPECT_EQ(At(8, y), kCursor);
+
+    CWinGPage dark;
+    ASSERT_TRUE(dark.Create(0, 640, kResy, 32));
+    console.DrawConsole(&dark, &font, kResy, 1024 + 512);  // (t & 1023) == 512: hidden
+    EXPECT_EQ(dark.GetPixel(6, y) & 0xFFFFFF, kLine);
+    EXPECT_EQ(dark.GetPixel(8, y) & 0xFFFFFF, 0u);
+}
+
+TEST_F(Overlay, NothingWithoutAFont)
+{
+    console.Print("L");
+    console.DrawConsole(&page, nullptr, kResy, 600);
+    EXPECT_EQ(At(4, 4), 0u);
+    EXPECT_EQ(At(4, kResy - 15), 0u);
 }
 
 }  // namespace

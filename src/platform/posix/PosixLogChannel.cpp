@@ -14,6 +14,11 @@
 namespace plat {
 namespace {
 
+// How long a message waits for room in the queue of a viewer that reads too slowly.
+constexpr int kFullQueueWaitMs = 100;
+// Larger than any message the logger makes (5000 characters and the prefix).
+constexpr size_t kReceiveBufferSize = 65536;
+
 // Folder private to the user: $XDG_RUNTIME_DIR when set (0700 by definition), else a 0700
 // folder under /tmp named after the user id.
 std::string ViewerFolder() {
@@ -55,10 +60,21 @@ bool SendToViewer(const char* text, size_t sizeWithZero) {
     if (!FillAddress(addr, path)) return false;
     int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    ssize_t sent;
-    do {
-        sent = ::sendto(fd, text, sizeWithZero, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    } while (sent < 0 && errno == EINTR);
+    // Connected, so that waiting for room in the viewer's queue is possible at all; a stale
+    // socket left by a viewer that died refuses here.
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return false;
+    }
+    ssize_t sent = -1;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        do {
+            sent = ::send(fd, text, sizeWithZero, MSG_NOSIGNAL | MSG_DONTWAIT);
+        } while (sent < 0 && errno == EINTR);
+        if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || attempt == 1) break;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, kFullQueueWaitMs) <= 0) break;
+    }
     ::close(fd);
     return sent == ssize_t(sizeWithZero);
 }
@@ -81,6 +97,18 @@ int OpenViewerSocket(std::string& error) {
         error = std::strerror(errno);
         return -1;
     }
+    // A socket that answers belongs to a viewer that is running; one that refuses is stale.
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        error = "another viewer already listens on " + path;
+        ::close(fd);
+        return -1;
+    }
+    ::close(fd);
+    fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
     ::unlink(path.c_str());
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         error = "cannot bind " + path + ": " + std::strerror(errno);
@@ -91,20 +119,18 @@ int OpenViewerSocket(std::string& error) {
     return fd;
 }
 
-bool ReceiveViewerMessage(int socket, std::string& message, int timeoutMs) {
+ViewerReceive ReceiveViewerMessage(int socket, std::string& message, int timeoutMs) {
     pollfd p{socket, POLLIN, 0};
-    int ready;
-    do {
-        ready = ::poll(&p, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0) return false;
-    std::vector<char> buffer(65536);
-    ssize_t n = ::recv(socket, buffer.data(), buffer.size(), 0);
-    if (n < 0) return false;
+    int ready = ::poll(&p, 1, timeoutMs);
+    if (ready < 0) return errno == EINTR ? ViewerReceive::Timeout : ViewerReceive::Failed;
+    if (ready == 0) return ViewerReceive::Timeout;
+    std::vector<char> buffer(kReceiveBufferSize);
+    ssize_t n = ::recv(socket, buffer.data(), buffer.size(), MSG_DONTWAIT);
+    if (n < 0) return errno == EAGAIN || errno == EINTR ? ViewerReceive::Timeout : ViewerReceive::Failed;
     size_t len = size_t(n);
     if (len > 0 && buffer[len - 1] == '\0') --len;  // the sender includes the terminating zero
     message.assign(buffer.data(), len);
-    return true;
+    return ViewerReceive::Message;
 }
 
 void CloseViewerSocket(int socket) {

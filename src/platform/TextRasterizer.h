@@ -1,0 +1,39 @@
+// Text rasterizer: renders single characters of a typeface into coverage bitmaps, in place
+// of the GDI font and TextOut calls that built the console font. Character codes are bytes
+// of the Western single-byte code page (Windows-1252), as the framework's text is.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// One character cell: the character's text extent (advance × cell height), ink drawn at
+// the face's baseline exactly where TextOut at (0, 0) would put it.
+struct GlyphBitmap {
+    int width = 0;                  // advance, pixels
+    int height = 0;                 // cell height, pixels
+    std::vector<uint8_t> coverage;  // width × height, row-major; 0 background, 255 full ink
+};
+
+class FontFace {
+public:
+    virtual ~FontFace() = default;
+    // The face's file (or "built-in"), for log lines.
+    virtual const std::string& Name() const = 0;
+    // Renders a Windows-1252 code; a code the face lacks renders the face's missing-glyph box.
+    // False only when nothing at all could be rendered.
+    virtual bool RenderCharacter(uint8_t code, GlyphBitmap& bitmap) = 0;
+};
+
+// The installed face that best matches the family (fontconfig), scaled so that ascent plus
+// descent is cellHeight pixels, as a GDI font of that height; emboldened when bold is asked
+// and the match is not. Null when no face is installed or none can be opened.
+std::unique_ptr<FontFace> OpenFontFace(const char* family, int cellHeight, bool bold);
+
+// A small bitmap face compiled into the program, for machines without installed fonts.
+std::unique_ptr<FontFace> OpenBuiltinFontFace(int cellHeight);
+
+}  // namespace plat
