@@ -306,10 +306,13 @@ void KeyedRows(uint8_t* dest, int pitch, const uint8_t* image, size_t imageStep,
     constexpr uint32_t half = Depth == 15 ? kHalfMask15 : kHalfMask16;
     for (int row = 0; row < visibleHeight; ++row, dest += pitch) {
         int sourceRow = startRow + row * rowStep;
-        const uint8_t* source = image + size_t(sourceRow) * imageStep + size_t(startCol) * bytes;
-        const uint8_t* maskPixel = mask ? mask + size_t(sourceRow) * maskStep + size_t(startCol) * bytes : nullptr;
+        const uint8_t* sourceRowStart = image + size_t(sourceRow) * imageStep;
+        const uint8_t* maskRowStart = mask ? mask + size_t(sourceRow) * maskStep : nullptr;
         uint8_t* out = dest;
-        for (int col = 0; col < visibleWidth; ++col, out += bytes, source += colStep * bytes) {
+        // Indexed rather than stepped: a mirrored walk would otherwise end one pixel before the block.
+        for (int col = 0; col < visibleWidth; ++col, out += bytes) {
+            size_t at = size_t(startCol + col * colStep) * bytes;
+            const uint8_t* source = sourceRowStart + at;
             if constexpr (Depth == 8) {
                 if (source[0] != uint8_t(key)) out[0] = source[0];
             } else if constexpr (Depth == 24) {
@@ -322,7 +325,7 @@ void KeyedRows(uint8_t* dest, int pitch, const uint8_t* image, size_t imageStep,
                 uint32_t p = Load16(source);
                 if (p == (key & 0xFFFF)) continue;
                 if constexpr (Mode == KeyedMode::Shadow) {
-                    uint32_t m = Load16(maskPixel + ptrdiff_t(col) * colStep * bytes);
+                    uint32_t m = Load16(maskRowStart + at);
                     if (m != (maskKey & 0xFFFF)) p = (p >> 1) & (half >> 1);
                 } else if constexpr (Mode == KeyedMode::HalfBlend) {
                     p = ((Load16(out) & half) + (p & half)) >> 1;
