@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "input/XBasicInput.h"
+
 namespace {
 
 // The classic desktop colour table (0x00RRGGBB) stands in for the window system's; listed in
@@ -40,13 +42,6 @@ constexpr std::array<uint32_t, kGuiColourCount> kClassicColours = {
     0x0A246A,  // menu highlight
     0xD4D0C8,  // menu bar
 };
-
-constexpr int kInputMouse = 1;
-constexpr int kInputChar = 2;
-constexpr int kInputWheelUp = 3;
-constexpr int kInputWheelDown = 4;
-constexpr int kInputKeyDown = 7;
-constexpr int kInputKeyUp = 8;
 
 // Arrow search: candidates farther than this (squared pixels) are never taken.
 constexpr long long kNavigateMaxDistance = 100000;
@@ -352,7 +347,7 @@ bool CWindowFrame::OnInput(int type, int a, int b) {
 }
 
 bool CWindowFrame::ShiftHeld() const {
-    return false;
+    return inputEvents && inputEvents->ShiftPressed();
 }
 
 // --- Services ---
@@ -360,9 +355,13 @@ bool CWindowFrame::ShiftHeld() const {
 void CWindowFrame::HookService(const std::string& name, IService* service) {
     if (!service) return;
     if (name == "Input") {
+        UnhookService(name, input);
         input = service;
+        inputEvents = dynamic_cast<XBasicInput*>(service);
+        if (inputEvents) inputEvents->AddListener(&inputPart);
     } else if (name == "WindowFrame") {
         if (auto* w = dynamic_cast<IWindowFrameService*>(service)) {
+            UnhookService(name, windowService);
             windowService = w;
             w->AddListener(&windowPart);
         }
@@ -370,8 +369,10 @@ void CWindowFrame::HookService(const std::string& name, IService* service) {
 }
 
 void CWindowFrame::UnhookService(const std::string& name, IService* service) {
-    if (name == "Input" && service == input) {
+    if (name == "Input" && service && service == input) {
+        if (inputEvents) inputEvents->RemoveListener(&inputPart);
         input = nullptr;
+        inputEvents = nullptr;
     } else if (name == "WindowFrame" && service && service == windowService) {
         windowService->RemoveListener(&windowPart);
         windowService = nullptr;

@@ -10,6 +10,9 @@
 
 #include "app/Service.h"
 #include "gui/CComponent.h"
+#include "input/InputEvent.h"
+
+class XBasicInput;
 
 // Events of a service registered as "WindowFrame": type 1 reports a new size of the surface
 // the GUI lives on. No such service exists in the game; the frame follows one if it appears.
@@ -74,8 +77,10 @@ public:
 
     // Input event (type, a, b) to GUI message; false for types the GUI ignores.
     static bool TranslateInput(int type, int a, int b, GuiMessage& out);
-    // Feeds one input event to the frame; what the input listener part does.
+    // Feeds one input event to the frame; what the input listener part does. Always true.
     bool OnInput(int type, int a, int b);
+    // The part registered with the input service's listener list.
+    IInputListener* InputListener() { return &inputPart; }
 
     // 0xFFRRGGBB.
     uint32_t Colour(int index) const;
@@ -96,6 +101,12 @@ protected:
     void HookService(const std::string& name, IService* service);
     void UnhookService(const std::string& name, IService* service);
 
+    class InputPartImpl : public IInputListener {
+    public:
+        explicit InputPartImpl(CWindowFrame* owner) : owner(owner) {}
+        bool OnInputEvent(const InputEvent& event) override { return owner->OnInput(event.type, event.a, event.b); }
+        CWindowFrame* owner;
+    };
     class ServicePartImpl : public IService {
     public:
         explicit ServicePartImpl(CWindowFrame* owner) : owner(owner) {}
@@ -112,11 +123,13 @@ protected:
         CWindowFrame* owner;
     };
 
+    InputPartImpl inputPart{this};
     ServicePartImpl servicePart{this};
     WindowPartImpl windowPart{this};
     std::vector<GuiRect> clipStack;      // top = last
     std::vector<GuiPoint> originStack;   // top = last
     IService* input = nullptr;
+    XBasicInput* inputEvents = nullptr;   // the input service as the list its events come from
     IWindowFrameService* windowService = nullptr;
     bool clippedAway = false;
     std::array<uint32_t, kGuiColourCount> colours{};

@@ -1,5 +1,8 @@
 #include "TestWindow.h"
 
+#include "graphics/CGfxPage.h"
+#include "gui/CGuiService.h"
+
 namespace {
 
 void Record(Journal& journal, const std::string& what, CWindowFrame& frame) {
@@ -15,10 +18,21 @@ void Record(Journal& journal, const std::string& what, CWindowFrame& frame) {
 
 }  // namespace
 
+// On a page both paints fill their area relative to the origin the frame set; the page's
+// clip rectangle does the clipping.
 void CTestWindow::PaintFrame(CWindowFrame& frame) {
     Record(journal, "frame " + name, frame);
+    if (auto* gui = dynamic_cast<CGuiService*>(&frame); gui && gui->Page()) {
+        CGfxPage& page = *gui->Page();
+        page.FillRect(0, 0, Width() - 1, Height() - 1, page.ColourToPixel(borderColour));
+    }
 }
 
 void CTestWindow::Paint(CWindowFrame& frame) {
     Record(journal, "paint " + name, frame);
+    if (auto* gui = dynamic_cast<CGuiService*>(&frame); gui && gui->Page()) {
+        CGfxPage& page = *gui->Page();
+        GuiRect client = ClientRect();
+        page.FillRect(0, 0, client.Width() - 1, client.Height() - 1, page.ColourToPixel(colour));
+    }
 }
