@@ -228,12 +228,17 @@ bool CScriptRunner::Run(const Command& c) {
             int row = 0, col = 0;
             ParseInt(c.args[0], 0, 24, row);
             ParseInt(c.args[1], 0, 79, col);
-            std::string shown;
-            for (int x = col; x < kScreenColumns && shown.size() < c.rest.size(); ++x)
-                shown += char(cells[size_t(row * kScreenColumns + x)].c);
+            // The script is UTF-8: compare as many cells as it has characters.
+            size_t characters = 0;
+            for (unsigned char ch : c.rest) characters += (ch & 0xC0) != 0x80;
+            std::string shown, line;
+            for (int x = 0; x < kScreenColumns; ++x) {
+                std::string cell;
+                CScreenDecoder::AppendUtf8(cell, CScreenDecoder::ToUnicode(cells[size_t(row * kScreenColumns + x)].c));
+                line += cell;
+                if (x >= col && size_t(x - col) < characters) shown += cell;
+            }
             if (shown != c.rest) {
-                std::string line;
-                for (int x = 0; x < kScreenColumns; ++x) line += char(cells[size_t(row * kScreenColumns + x)].c);
                 Fail(c, "expected \"" + c.rest + "\" at row " + c.args[0] + " column " + c.args[1] +
                             ", the row shows \"" + line + "\"");
             }
