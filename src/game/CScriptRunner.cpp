@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kMaxFramesPerCommand = 10'000'000;
 constexpr int kFullscreenOriginY = 90;
+constexpr int kMaxIdleCallsPerFrame = 64;
 
 struct Verb {
     const char* name;
@@ -163,9 +164,17 @@ void CScriptRunner::OnIdle() {
     if (finished || !app) return;
     // Nothing happens before the window exists: the game is still setting up.
     if (!plat::IsWindow(app->GetWindow())) return;
+    if (awaitingFrame) {
+        // No frame comes while the window is inactive; do not wait for ever.
+        if (app->FramesDrawn() == frameAtAdvance && ++idleCallsWaiting < kMaxIdleCallsPerFrame) return;
+        awaitingFrame = false;
+    }
     if (framesLeft > 0) {
         --framesLeft;
         plat::headless::AdvanceClock(uint32_t(msPerFrame));
+        awaitingFrame = true;
+        frameAtAdvance = app->FramesDrawn();
+        idleCallsWaiting = 0;
         return;
     }
     while (next < commands.size()) {

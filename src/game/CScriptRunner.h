@@ -38,6 +38,11 @@ private:
     std::vector<Command> commands;
     size_t next = 0;
     int framesLeft = 0;
+    // After moving the clock the runner waits for the frame of that pass before going on, so
+    // one "frame" is one drawn frame however many messages the loop pumps in between.
+    bool awaitingFrame = false;
+    uint64_t frameAtAdvance = 0;
+    int idleCallsWaiting = 0;
     int msPerFrame = 20;
     int mouseX = 0, mouseY = 0;
     bool failed = false;

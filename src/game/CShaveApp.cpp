@@ -54,6 +54,7 @@ void CShaveApp::Update(float elapsed) { UpdateStates(elapsed); }
 
 void CShaveApp::Render(CGfxPage* page) {
     if (!page) return;
+    ++framesDrawn;
     screen.SetPage(page);
     page->FillRect(0, 0, page->GetWidth(), page->GetHeight(), 0, false);
     if (IsFullscreen()) page->SetOrigin(0, kFullscreenOriginY);

@@ -40,6 +40,8 @@ public:
     void RequestQuit() override { XFrameApp::RequestQuit(); }
 
     const CImage& FontImage() const { return fontImage; }
+    // Frames composed so far (the script runner waits for them).
+    uint64_t FramesDrawn() const { return framesDrawn; }
 
 private:
     CImage fontImage{1, 1, 8};
@@ -47,6 +49,7 @@ private:
     int shaveSound = 0;
     int foamSound = 0;
     int hurtSound = 0;
+    uint64_t framesDrawn = 0;
 };
 
 // Registers "GSMenu" and "GSGame" in the state registry (replacing earlier factories).
