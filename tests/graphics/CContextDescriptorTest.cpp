@@ -259,6 +259,21 @@ TEST(CContextDescriptorSpans, SpansAreCutToBothBuffers) {
     EXPECT_EQ(target.GetDirectPixel(0, 0), 0u);
 }
 
+TEST(CContextDescriptorSpans, SinglePixelCopiesHonourTheMaskAndTheBuffer) {
+    CContextDescriptor source, target;
+    Make(source, 24, 3, 1);
+    Make(target, 24, 3, 1);
+    source.PutDirectPixel(0, 0, 0x123456);
+    source.CopyPixelMasked(0, 0, 1, 0, target, 0);
+    EXPECT_EQ(target.GetDirectPixel(1, 0), 0u);
+    source.CopyPixelMasked(0, 0, 1, 0, target, 7);
+    EXPECT_EQ(target.GetDirectPixel(1, 0), 0x123456u);
+    source.CopyPixel(0, 0, 2, 0, target);
+    EXPECT_EQ(target.GetDirectPixel(2, 0), 0x123456u);
+    source.CopyPixel(0, 0, 3, 0, target);  // outside the target: nothing
+    EXPECT_EQ(target.GetDirectPixel(0, 0), 0u);
+}
+
 struct ClipCase {
     const char* name;
     int sourceClip[4], targetClip[4];  // inclusive; right < 0 keeps the whole buffer

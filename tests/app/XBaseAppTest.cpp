@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/RecordingApp.h"
+#include "events/CEventQueue.h"
+
+namespace {
+
+struct CountingTask : ITask {
+    std::string tag;
+    std::vector<std::string>* log = nullptr;
+    bool* deleted = nullptr;
+    ~CountingTask() override {
+        if (deleted) *deleted = true;
+    }
+    void OnAdded() override { log->push_back(tag + ".added"); }
+    void OnRemoved() override { log->push_back(tag + ".removed"); }
+    void Pause() override { log->push_back(tag + ".pause"); }
+    void Unpause() override { log->push_back(tag + ".unpause"); }
+};
+
+// Collects the messages sent synchronously through the hub.
+struct HubSpy : QueuedMessageListener {
+    std::vector<Message> seen;
+    bool OnMessage(const Message& message) override {
+        seen.push_back(message);
+        return false;
+    }
+};
+
+class XBaseAppTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetHeadlessPlatform(); }
+    void TearDown() override { ResetHeadlessPlatform(); }
+};
+
+TEST_F(XBaseAppTest, ConstructionRegistersServicesEventsAndBanner) {
+    {
+        RecordingApp app;
+        IEnvironment& env = GetEnvironment();
+        EXPECT_EQ(env.GetService("GlobalQueue"), static_cast<IService*>(&GetGlobalQueue()));
+        EXPECT_EQ(env.GetService("Logger"), &app.Logger());
+        EXPECT_EQ(env.GetService("Input"), static_cast<IService*>(&app.Input()));
+        EXPECT_EQ(XBaseApp::Instance(), &app);
+        ASSERT_FALSE(app.GetOutput().empty());
+        EXPECT_EQ(app.GetOutput().front(), "Velkor V1.01");
+        EXPECT_EQ(app.AppName(), "Velkor");
+        EXPECT_EQ(app.Settings().GetInt("frametime"), 50);
+        EXPECT_EQ(app.Settings().GetInt("maxupdates"), 20);
+        // The five state-machine events come right before the four application events.
+        CEventQueue& q = GetGlobalQueue();
+        const char* order[] = {"App.StateInitialized", "App.StateExited", "App.StatePushedOnStack",
+                               "App.StateRemovedFromStack", "App.SendStateParam", "App.ChangeState",
+                               "App.PushState", "App.PopState", "App.ShutDown"};
+        for (int i = 1; i < 9; ++i) EXPECT_EQ(q.EventId(order[i]), q.EventId(order[i - 1]) + 1) << order[i];
+        EXPECT_EQ(q.EventId("Queue.AddListener"), 1);
+    }
+    EXPECT_EQ(GetEnvironment().GetService("Input"), nullptr);
+    EXPECT_EQ(GetEnvironment().GetService("Logger"), nullptr);
+    EXPECT_EQ(GetEnvironment().GetService("GlobalQueue"), nullptr);
+    EXPECT_EQ(GetGlobalQueue().EventId("App.ChangeState"), 0);
+    EXPECT_EQ(XBaseApp::Instance(), nullptr);
+}
+
+TEST_F(XBaseAppTest, TasksKeepPriorityOrderAndAreRemovedInOrder) {
+    RecordingApp app;
+    std::vector<std::string> log;
+    bool deleted = false;
+    struct Spec {
+        const char* tag;
+        int priority;
+    };
+    const Spec specs[] = {{"a", 5000}, {"b", 1000}, {"c", 5000}, {"d", 0}, {"e", 1000}};
+    std::vector<CountingTask*> made;
+    for (const Spec& s : specs) {
+        auto* t = new CountingTask;
+        t->tag = s.tag;
+        t->priority = s.priority;
+        t->log = &log;
+        t->autoDelete = true;
+        made.push_back(t);
+        EXPECT_TRUE(app.AddTask(t));
+    }
+    made.back()->deleted = &deleted;
+    EXPECT_FALSE(app.AddTask(nullptr));
+    std::string order;
+    for (ITask* t : app.Tasks()) order += static_cast<CountingTask*>(t)->tag;
+    EXPECT_EQ(order, "dbeac");  // ties keep insertion order
+    log.clear();
+    app.Pause();
+    EXPECT_TRUE(app.IsPaused());
+    app.Unpause();
+    EXPECT_FALSE(app.IsPaused());
+    app.RemoveAllTasks();
+    EXPECT_EQ(log, (std::vector<std::string>{"d.pause", "b.pause", "e.pause", "a.pause", "c.pause", "d.unpause",
+                                             "b.unpause", "e.unpause", "a.unpause", "c.unpause", "d.removed",
+                                             "b.removed", "e.removed", "a.removed", "c.removed"}));
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(app.Tasks().empty());
+}
+
+TEST_F(XBaseAppTest, ToggleConsoleSendsThePauseStateAndPauses) {
+    RecordingApp app;
+    HubSpy spy;
+    app.AddListener(&spy);
+    app.ToggleConsole();
+    EXPECT_TRUE(app.IsConsoleOpen());
+    EXPECT_TRUE(app.IsPaused());
+    app.ToggleConsole();
+    EXPECT_FALSE(app.IsConsoleOpen());
+    EXPECT_FALSE(app.IsPaused());
+    ASSERT_EQ(spy.seen.size(), 2u);
+    EXPECT_EQ(spy.seen[0].code, MSG_PAUSE_TOGGLED);
+    EXPECT_EQ(spy.seen[0].p1, 1);
+    EXPECT_EQ(spy.seen[0].text, "");
+    EXPECT_EQ(spy.seen[1].p1, 0);
+    EXPECT_TRUE(spy.inbox.empty());  // sent, not posted
+    app.RemoveListener(&spy);
+}
+
+TEST_F(XBaseAppTest, InputEventsArePostedToTheHub) {
+    RecordingApp app;
+    HubSpy spy;
+    app.AddListener(&spy);
+    InputEvent event;
+    event.type = kInputKeyDown;
+    event.a = 28;
+    event.b = 4;
+    EXPECT_FALSE(app.OnInputEvent(event));
+    ASSERT_EQ(spy.inbox.size(), 1u);
+    const Message& m = spy.inbox.front();
+    EXPECT_EQ(m.text, "velkor");
+    EXPECT_EQ(m.code, MSG_INPUT);
+    EXPECT_EQ(m.p1, kInputKeyDown);
+    EXPECT_EQ(m.p2, 28);
+    EXPECT_EQ(m.p3, 4);
+    EXPECT_EQ(m.p4, 0);
+    app.RemoveListener(&spy);
+}
+
+TEST_F(XBaseAppTest, ApplicationEventsDriveTheStateMachine) {
+    RecordingApp app;
+    struct Probe : CGameState {
+        CGameState* Clone() const override { return new Probe; }
+        void Render(CGfxPage*) override {}
+    };
+    RegisterState("GSProbe", [] { return new Probe; }, true);
+    CEventQueue& q = GetGlobalQueue();
+    q.SendEvent("App.PushState", "GSProbe");
+    q.ProcessEvents();
+    ASSERT_EQ(app.Stack().size(), 1u);
+    CGameState* first = app.TopState();
+    // p1 carries a state object and wins over the text.
+    Probe* given = new Probe;
+    given->name = "given";
+    q.SendEvent("App.ChangeState", "GSNowhere", reinterpret_cast<intptr_t>(static_cast<CGameState*>(given)));
+    q.ProcessEvents();
+    ASSERT_EQ(app.Stack().size(), 1u);
+    EXPECT_EQ(app.TopState(), given);
+    EXPECT_NE(app.TopState(), first);
+    // Neither a state nor a name: ignored.
+    q.SendEvent("App.ChangeState");
+    q.SendEvent("App.PushState");
+    q.ProcessEvents();
+    EXPECT_EQ(app.TopState(), given);
+    q.SendEvent("App.PopState");
+    q.SendEvent("App.PopState");
+    q.ProcessEvents();
+    EXPECT_TRUE(app.Stack().empty());
+    q.SendEvent("App.ShutDown");
+    q.ProcessEvents();
+    EXPECT_TRUE(app.QuitRequested());
+}
+
+}  // namespace

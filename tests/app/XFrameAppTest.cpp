@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/RecordingApp.h"
+#include "events/CEventQueue.h"
+#include "graphics/CDirectXPage.h"
+#include "graphics/CImage.h"
+#include "graphics/CPalette.h"
+#include "graphics/CWinGPage.h"
+#include "text/Stream.h"
+
+namespace {
+
+RecordingApp& App() { return *static_cast<RecordingApp*>(XBaseApp::Instance()); }
+
+// The title state of the run test: asks for a change to GSRunB(x=1) in its first step.
+struct RunA : CGameState {
+    bool asked = false;
+    CGameState* Clone() const override { return new RunA; }
+    void Enter() override { App().calls.push_back("A.Enter"); }
+    void Leave() override { App().calls.push_back("A.Leave"); }
+    void Render(CGfxPage*) override {}
+    void HandleInput() override {
+        if (asked) return;
+        asked = true;
+        App().calls.push_back("A.HandleInput");
+        GetGlobalQueue().SendEvent("App.ChangeState", "GSRunB(x=1)");
+    }
+};
+
+// Ends the program from its first frame.
+struct RunB : CGameState {
+    bool asked = false;
+    CGameState* Clone() const override { return new RunB; }
+    void Enter() override { App().calls.push_back("B.Enter x=" + params["x"]); }
+    void Leave() override { App().calls.push_back("B.Leave"); }
+    void Render(CGfxPage*) override {}
+    void Update(float) override {
+        if (asked) return;
+        asked = true;
+        App().calls.push_back("B.Update");
+        GetGlobalQueue().SendEvent("App.ShutDown");
+    }
+};
+
+class XFrameAppTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetHeadlessPlatform(); }
+    void TearDown() override { ResetHeadlessPlatform(); }
+    static void SetArguments(std::vector<const char*> args) {
+        args.insert(args.begin(), "trn6");
+        plat::SetProcessArguments(int(args.size()), args.data());
+    }
+};
+
+// The real loop, headless: the clock moves 2 ms whenever the loop finds no message.
+TEST_F(XFrameAppTest, RunChangesStateByEventAndShutsDown) {
+    RegisterState("GSRunA", [] { return new RunA; }, true);
+    RegisterState("GSRunB", [] { return new RunB; }, true);
+    RecordingApp app;
+    app.init = [&] {
+        if (!app.CreateDisplay(640, 300, 16, kDisplayFramed)) return false;
+        app.PushState(CreateState("GSRunA"));
+        return true;
+    };
+    int idle = 0;
+    plat::headless::SetIdleHook([&] {
+        plat::headless::AdvanceClock(2);
+        if (++idle > 10000) plat::PostQuitMessage(99);  // a loop that never ends fails, not hangs
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"Init", "A.Enter", "A.HandleInput", "A.Leave", "B.Enter x=1",
+                                                   "Update", "B.Update", "Render", "Exit", "B.Leave", "Exit"}));
+    // The first pass ran a full 20 steps; the quit came in the first step of the next one.
+    EXPECT_EQ(app.fixedUpdates, 21);
+    EXPECT_FALSE(plat::IsWindow(app.window));
+    EXPECT_TRUE(app.Tasks().empty());
+    EXPECT_EQ(app.GetPage(), nullptr);
+}
+
+TEST_F(XFrameAppTest, FailedInitEndsRunAtOnce) {
+    RecordingApp app;
+    app.init = [] { return false; };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.calls, std::vector<std::string>{"Init"});
+}
+
+// F11 pauses the steps: a state change sent meanwhile waits until the console closes.
+TEST_F(XFrameAppTest, ConsolePausesEventsButNotFrames) {
+    RegisterState("GSRunA", [] { return new RunA; }, true);
+    RecordingApp app;
+    ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
+    app.Input().Update();          // acquires the devices
+    app.Input().Update();          // F11 seen up first
+    plat::headless::PressKey(87);  // F11
+    app.Input().Update();
+    plat::headless::AdvanceClock(2);
+    GetGlobalQueue().SendEvent("App.PushState", "GSRunA");
+    // One pass by hand, as the loop makes it when no message waits.
+    struct Pass : RecordingApp {
+        using XFrameApp::IdlePass;
+    };
+    static_cast<Pass&>(static_cast<RecordingApp&>(app)).IdlePass();
+    EXPECT_TRUE(app.IsConsoleOpen());
+    EXPECT_TRUE(app.IsPaused());
+    EXPECT_EQ(app.fixedUpdates, 0);
+    EXPECT_TRUE(app.Stack().empty());
+    EXPECT_EQ(app.frames, 1);
+    plat::headless::ReleaseKey(87);
+    app.Input().Update();
+    plat::headless::PressKey(87);
+    app.Input().Update();
+    plat::headless::AdvanceClock(2);
+    static_cast<Pass&>(static_cast<RecordingApp&>(app)).IdlePass();
+    EXPECT_FALSE(app.IsPaused());
+    EXPECT_GT(app.fixedUpdates, 0);
+    EXPECT_EQ(app.Stack().size(), 1u);
+    while (!app.Stack().empty()) app.PopState();
+    plat::headless::ReleaseKey(87);
+}
+
+struct DisplaySpy : QueuedMessageListener {
+    std::vector<Message> changes;
+    bool OnMessage(const Message& m) override {
+        if (m.code == MSG_DISPLAY_CHANGED) changes.push_back(m);
+        return false;
+    }
+};
+
+TEST_F(XFrameAppTest, ResolutionSettingsFollowTheModeSwitches) {
+    RecordingApp app;
+    DisplaySpy spy;
+    app.AddListener(&spy);
+    ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
+    CVariables& s = app.Settings();
+    auto sizes = [&] {
+        std::vector<int> v;
+        for (const char* k : {"resx", "resy", "windowed_resx", "windowed_resy", "fs_resx", "fs_resy"})
+            v.push_back(s.GetInt(k));
+        return v;
+    };
+    EXPECT_EQ(sizes(), (std::vector<int>{640, 300, 640, 300, 640, 300}));
+    ASSERT_NE(app.WindowedPage(), nullptr);
+    EXPECT_EQ(app.GetPage(), app.WindowedPage());
+    EXPECT_EQ(app.GetPage()->GetWidth(), 640);
+    EXPECT_TRUE(app.InputReady());
+    EXPECT_TRUE(app.SoundReady());
+    s.SetInt("fs_resx", 640);
+    s.SetInt("fs_resy", 480);
+
+    EXPECT_TRUE(app.ToggleFullscreen());
+    EXPECT_TRUE(app.IsFullscreen());
+    EXPECT_EQ(sizes(), (std::vector<int>{640, 480, 640, 300, 640, 480}));
+    ASSERT_NE(app.FullscreenPage(), nullptr);
+    EXPECT_EQ(app.WindowedPage(), nullptr);
+    EXPECT_EQ(app.GetPage()->GetHeight(), 480);
+
+    EXPECT_TRUE(app.ToggleFullscreen());
+    EXPECT_FALSE(app.IsFullscreen());
+    EXPECT_EQ(sizes(), (std::vector<int>{640, 300, 640, 300, 640, 480}));
+    EXPECT_EQ(app.GetPage()->GetHeight(), 300);
+
+    ASSERT_EQ(spy.changes.size(), 2u);
+    EXPECT_EQ(spy.changes[0].text, "velkor");
+    EXPECT_EQ(spy.changes[0].p1, app.PageDepth() == 16 ? 16 : spy.changes[0].p1);
+    EXPECT_NE(spy.changes[0].p1, 0);
+    app.RemoveListener(&spy);
+    app.CloseDisplay();
+}
+
+TEST_F(XFrameAppTest, CommandLineAndFlagChooseTheMode) {
+    struct Case {
+        std::vector<const char*> args;
+        uint32_t flags;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {{}, kDisplayFramed, false},
+        {{"-f"}, kDisplayFramed, true},
+        {{"/f"}, kDisplayFramed, true},
+        {{"-F"}, kDisplayFramed, false},
+        {{"-f", "-w"}, kDisplayFramed, false},  // w wins
+        {{}, kDisplayFullscreen | kDisplayFramed, true},
+        {{"-w"}, kDisplayFullscreen | kDisplayFramed, false},
+    };
+    for (const Case& c : cases) {
+        ResetHeadlessPlatform();
+        SetArguments(c.args);
+        RecordingApp app;
+        ASSERT_TRUE(app.CreateDisplay(640, 300, 16, c.flags));
+        EXPECT_EQ(app.IsFullscreen(), c.fullscreen) << (c.args.empty() ? "" : c.args[0]) << " flags " << c.flags;
+        EXPECT_EQ(app.GetPage() == app.FullscreenPage(), c.fullscreen);
+        app.CloseDisplay();
+    }
+}
+
+TEST_F(XFrameAppTest, RefusedFullScreenFallsBackAfterOneRetry) {
+    struct Case {
+        int depth;
+        bool allow16, allow24, allow32;
+        bool fullscreen;
+        int pageDepth;
+    };
+    const Case cases[] = {
+        {16, false, true, true, false, 16},  // no retry for 16
+        {32, true, true, false, true, 24},
+        {24, true, false, true, true, 32},
+        {32, true, false, false, false, 32},
+        {32, true, true, true, true, 32},
+    };
+    for (const Case& c : cases) {
+        ResetHeadlessPlatform();
+        plat::headless::SetFullscreenDepths(c.allow16, c.allow24, c.allow32);
+        RecordingApp app;
+        ASSERT_TRUE(app.CreateDisplay(640, 300, c.depth, kDisplayFullscreen | kDisplayFramed)) << c.depth;
+        EXPECT_EQ(app.IsFullscreen(), c.fullscreen) << c.depth;
+        EXPECT_EQ(app.PageDepth(), c.pageDepth) << c.depth;
+        ASSERT_NE(app.GetPage(), nullptr);
+        // A fallback page has the size asked for, not the size of the window frame.
+        EXPECT_EQ(app.GetPage()->GetWidth(), 640) << c.depth;
+        EXPECT_EQ(app.GetPage()->GetHeight(), 300) << c.depth;
+        app.CloseDisplay();
+    }
+}
+
+TEST_F(XFrameAppTest, CursorHiddenOverTheClientOnlyWhileActive) {
+    RecordingApp app;
+    ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed | kDisplayHideCursor));
+    plat::HWND w = app.GetWindow();
+    const plat::LPARAM client = plat::MakeLParam(plat::HTCLIENT, plat::WM_MOUSEMOVE);
+    plat::SendMessage(w, plat::WM_ACTIVATE, plat::WA_ACTIVE, 0);
+    EXPECT_EQ(plat::SendMessage(w, plat::WM_SETCURSOR, w, client), 1);
+    EXPECT_EQ(plat::GetCursor(), 0u);
+    plat::SendMessage(w, plat::WM_ACTIVATE, plat::WA_INACTIVE, 0);
+    EXPECT_EQ(plat::SendMessage(w, plat::WM_SETCURSOR, w, client), 1);
+    EXPECT_EQ(plat::GetCursor(), plat::kArrowCursor);
+    EXPECT_EQ(plat::SendMessage(w, plat::WM_ERASEBKGND, 0, 0), 1);
+    app.CloseDisplay();
+}
+
+TEST_F(XFrameAppTest, ResizingAResizableWindowRebuildsThePage) {
+    struct Case {
+        uint32_t flags;
+        int width, height;  // page size after the resize
+        size_t changes;
+    };
+    const Case cases[] = {
+        {kDisplayFramed | kDisplayResizable, 800, 600, 1},
+        {kDisplayFramed, 640, 300, 0},
+    };
+    for (const Case& c : cases) {
+        ResetHeadlessPlatform();
+        RecordingApp app;
+        DisplaySpy spy;
+        app.AddListener(&spy);
+        ASSERT_TRUE(app.CreateDisplay(640, 300, 16, c.flags));
+        plat::SendMessage(app.GetWindow(), plat::WM_SIZE, 0, plat::MakeLParam(800, 600));
+        ASSERT_NE(app.GetPage(), nullptr);
+        EXPECT_EQ(app.GetPage()->GetWidth(), c.width) << c.flags;
+        EXPECT_EQ(app.GetPage()->GetHeight(), c.height) << c.flags;
+        EXPECT_EQ(app.Settings().GetInt("windowed_resx"), c.width) << c.flags;
+        EXPECT_EQ(app.Settings().GetInt("resy"), c.height) << c.flags;
+        ASSERT_EQ(spy.changes.size(), c.changes);
+        if (c.changes) EXPECT_EQ(spy.changes[0].p1, 0);
+        app.RemoveListener(&spy);
+        app.CloseDisplay();
+    }
+}
+
+TEST_F(XFrameAppTest, PaletteGoesToBothPagesAndTheOldOneIsFreed) {
+    RecordingApp app;
+    ASSERT_TRUE(app.CreateDisplay(640, 300, 8, kDisplayFramed));
+    auto* first = new CPalette;
+    first->SetColor(1, 10, 20, 30);
+    app.SetPalette(first);
+    CPalette got;
+    app.GetPage()->GetPalette(got);
+    EXPECT_EQ(got.GetRgb(1), 0x0A141Eu);
+    auto* second = new CPalette;
+    second->SetColor(1, 40, 50, 60);
+    app.SetPalette(second);  // the first is deleted (the leak checker would see it otherwise)
+    EXPECT_EQ(app.Palette(), second);
+    EXPECT_TRUE(app.ToggleFullscreen());  // the new page gets the palette too
+    CPalette fresh;
+    app.GetPage()->GetPalette(fresh);
+    EXPECT_NE(fresh.GetRgb(1), 0u);
+    app.CloseDisplay();
+    EXPECT_EQ(app.Palette(), nullptr);
+}
+
+TEST_F(XFrameAppTest, ScreenshotSavesThePageAsAnImageFile) {
+    const std::string path = std::string(VELKOR_BINARY_DIR) + "/spine_shot_test.igf";
+    std::filesystem::remove(path);
+    RecordingApp app;
+    ASSERT_TRUE(app.CreateDisplay(64, 32, 16, kDisplayFramed));
+    app.GetPage()->FillRect(0, 0, 3, 3, 0x1234);
+    EXPECT_TRUE(app.SaveScreenshot(path));
+    FileStream file;
+    ASSERT_TRUE(file.Open(path.c_str(), kStreamRead));
+    CImage image;
+    ASSERT_TRUE(image.Load(file));
+    EXPECT_EQ(image.GetWidth(), 64);
+    EXPECT_EQ(image.GetHeight(), 32);
+    EXPECT_EQ(image.GetPixel(2, 2), app.GetPage()->GetPixel(2, 2));
+    file.Close();
+    std::filesystem::remove(path);
+    app.CloseDisplay();
+}
+
+}  // namespace
