@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ITask.h"
 #include "app/Service.h"
 #include "events/ListenerList.h"
 #include "input/DeviceControl.h"
@@ -146,7 +147,10 @@ public:
     uint32_t RepeatDelay() const { return repeatDelay; }
     uint32_t RepeatInterval() const { return repeatInterval; }
 
-    // Priority of the input's frame task until the application sets its own.
+    // The frame-task face the application adds to its task list (priority 5000 until the
+    // application sets its own): its step is Update; its removal drops every listener and
+    // releases the input.
+    ITask* Task() { return &task; }
     static constexpr int kDefaultTaskPriority = 5000;
 
 protected:
@@ -183,6 +187,19 @@ protected:
     std::vector<InputDevice> devices;
 
 private:
+    class InputTask : public ITask {
+    public:
+        explicit InputTask(XBasicInput& owner) : owner(owner) { priority = kDefaultTaskPriority; }
+        void Update() override { owner.Update(); }
+        void OnRemoved() override {
+            owner.RemoveAllListeners();
+            owner.Release();
+        }
+
+    private:
+        XBasicInput& owner;
+    };
+
     bool Hook();
     bool Unhook();
     ISubclassManager* SubclassManager() const;
@@ -195,4 +212,5 @@ private:
     std::map<std::pair<int, int>, KeyHandler> handlers;  // (vkey, kind)
     std::multimap<std::string, Action> actions;
     std::map<int, int> bindings;
+    InputTask task{*this};
 };

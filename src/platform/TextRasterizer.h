@@ -14,7 +14,7 @@ namespace plat {
 // the face's baseline exactly where TextOut at (0, 0) would put it.
 struct GlyphBitmap {
     int width = 0;                  // advance, pixels
-    int height = 0;                 // cell height, pixels
+    int height = 0;                 // cell height, pixels: as asked, or more where descenders need it
     std::vector<uint8_t> coverage;  // width × height, row-major; 0 background, 255 full ink
 };
 
@@ -29,8 +29,8 @@ public:
 };
 
 // The installed face that best matches the family (fontconfig), scaled so that ascent plus
-// descent is cellHeight pixels, as a GDI font of that height; emboldened when bold is asked
-// and the match is not. Null when no face is installed or none can be opened.
+// descent is cellHeight pixels, as a GDI font of that height (cells grow by the row or so that
+// hinting adds below the baseline); emboldened when bold is asked and the match is not. Null when no face is installed or none can be opened.
 std::unique_ptr<FontFace> OpenFontFace(const char* family, int cellHeight, bool bold);
 
 // A small bitmap face compiled into the program, for machines without installed fonts.

@@ -27,7 +27,7 @@ struct State {
     HWND active = 0;
     HCURSOR cursor = kArrowCursor;
     POINT cursorScreen;
-    bool started = false;
+    bool started[2] = {false, false};  // per backend
 };
 
 State& S() {
@@ -39,11 +39,11 @@ WindowBackend& Backend() {
     return CurrentBackend() == BackendKind::Sdl ? SdlWindowBackend() : HeadlessWindowBackend();
 }
 
+bool& Started() { return S().started[CurrentBackend() == BackendKind::Sdl ? 1 : 0]; }
+
 bool EnsureStarted() {
-    if (S().started) return true;
     std::string reason;
-    S().started = Backend().Start(reason);
-    return S().started;
+    return StartWindowSystem(reason);
 }
 
 std::string ClassKey(const std::string& name) {
@@ -201,9 +201,9 @@ LPARAM KeyLParam(int scanCode, bool extended, bool altDown, bool wasDown, bool r
 // ---- Start-up ------------------------------------------------------------------------------
 
 bool StartWindowSystem(std::string& reason) {
-    if (S().started) return true;
-    S().started = Backend().Start(reason);
-    return S().started;
+    if (Started()) return true;
+    Started() = Backend().Start(reason);
+    return Started();
 }
 
 // ---- Classes and windows -------------------------------------------------------------------

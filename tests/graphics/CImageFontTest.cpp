@@ -165,7 +165,8 @@ TEST(CImageFontDefault, WhiteInkOverDarkGreyShadowOnBlack)
     for (int code = 1; code < 256; ++code) {
         const CImage* image = font->GetGlyph(static_cast<uint8_t>(code)).image.get();
         ASSERT_NE(image, nullptr) << code;
-        EXPECT_EQ(image->GetHeight(), CImageFont::kDefaultHeight) << code;
+        EXPECT_GE(image->GetHeight(), CImageFont::kDefaultHeight) << code;
+        EXPECT_EQ(image->GetHeight(), font->TextHeight("")) << code;
         EXPECT_EQ(image->GetColourKey(), 0u);
     }
     const CImage* a = font->GetGlyph('A').image.get();

@@ -148,11 +148,11 @@ TEST(GuiServiceRegistration, InputEventsReachTheTreeWhileRegistered) {
     gui->AddChild(b);
     journal.Clear();
 
-    input.Dispatch(InputEvent{kInputMouse, (5 << 16) | 6, 1});
+    input.Dispatch(InputEvent{kInputMouse, (5 << 16) | 6, 1, ""});
     EXPECT_EQ(journal.TypesFor("a"), (std::vector<uint32_t>{kGuiLButtonDown, kGuiMouseMove}));
     gui->SetFocus(a);
     input.shift = true;
-    input.Dispatch(InputEvent{kInputKeyDown, CWindowFrame::kTabKey, 2});
+    input.Dispatch(InputEvent{kInputKeyDown, CWindowFrame::kTabKey, 2, ""});
     EXPECT_EQ(gui->GetFocus(), b) << "Shift+Tab from the first wraps to the last";
 
     delete gui;

@@ -60,8 +60,12 @@ public:
         request.height = static_cast<FT_Long>(cellHeight) * 64;
         if (FT_Request_Size(face, &request) != 0)
             return false;
+        // Hinting rounds the scale to whole pixels per em, which can push descenders one
+        // row past the requested cell; the cell grows rather than cut them off.
         baseline = static_cast<int>((face->size->metrics.ascender + 63) / 64);
+        int descent = static_cast<int>((-face->size->metrics.descender + 63) / 64);
         baseline = std::clamp(baseline, 1, cellHeight);
+        this->cellHeight = std::max(cellHeight, baseline + std::max(descent, 0));
         return true;
     }
 

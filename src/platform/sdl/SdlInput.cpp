@@ -93,6 +93,7 @@ public:
 
 protected:
     void ReadValues(std::vector<uint32_t>& values) override {
+        SDL_JoystickUpdate();  // the state is fresh even when no one pumped events this frame
         int axes = SDL_JoystickNumAxes(joystick), buttons = SDL_JoystickNumButtons(joystick),
             hats = SDL_JoystickNumHats(joystick);
         if (size_t(axes + buttons + hats) != values.size()) return;  // unplugged

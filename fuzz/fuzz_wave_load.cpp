@@ -1,0 +1,56 @@
+// The three wave loaders (file, stream, resource block) over arbitrary bytes. A loaded
+// sound is also played for a moment, so the mixer reads what the loader accepted.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "sound/CSoundSystem.h"
+#include "text/Stream.h"
+
+namespace {
+
+CSoundSystem& Service() {
+    static CSoundSystem* sound = [] {
+        plat::SelectBackend("headless");
+        auto* s = new CSoundSystem();  // lives until exit, like the process-wide service
+        s->Initialize(nullptr, 0, 4);
+        return s;
+    }();
+    return *sound;
+}
+
+const std::string& ScratchFile() {
+    static const std::string path = "fuzz_wave_load." + std::to_string(reinterpret_cast<uintptr_t>(&path) & 0xFFFF) + ".wav";
+    return path;
+}
+
+void PlayBriefly(CSoundSystem& sound, int id) {
+    if (!id) return;
+    sound.PlayChannel(id, 0, 0, 80, 30, 0, true);
+    plat::headless::AdvanceClock(3);
+    sound.StopAll();
+    sound.UnloadSound(id);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CSoundSystem& sound = Service();
+
+    MemoryStream stream;
+    stream.OpenMemory(data, size, kStreamRead);
+    PlayBriefly(sound, sound.LoadWaveStream(stream, false, 1));
+
+    PlayBriefly(sound, sound.LoadWaveMemory(data, size, 1));
+
+    if (std::FILE* f = std::fopen(ScratchFile().c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+        PlayBriefly(sound, sound.LoadWave(ScratchFile().c_str(), true, 2));
+    }
+    return 0;
+}

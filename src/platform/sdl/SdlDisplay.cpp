@@ -1,0 +1,181 @@
+// Presenting pages with SDL: a streaming texture in the page's own pixel layout, scaled to
+// the window with the aspect ratio kept and sharp pixels, presented with vsync.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/DisplayBackend.h"
+#include "platform/WindowBackend.h"
+#include "platform/sdl/SdlWindows.h"
+#include "text/Log.h"
+
+namespace plat::sdl {
+namespace {
+
+constexpr uint32_t kFrameMs = 16;  // pacing of a renderer without vsync: about 60 pictures a second
+
+uint32_t TextureFormat(int depth) {
+    switch (depth) {
+    case 15: return SDL_PIXELFORMAT_RGB555;
+    case 16: return SDL_PIXELFORMAT_RGB565;
+    case 24: return SDL_PIXELFORMAT_BGR24;  // bytes blue, green, red
+    case 32: return SDL_PIXELFORMAT_RGB888;  // little-endian 0x00RRGGBB: bytes blue, green, red, spare
+    default: return SDL_PIXELFORMAT_RGB888;  // palette pictures are looked up into this
+    }
+}
+
+// Index of pixel x in a row of a palette picture; the leftmost pixel sits in the high bits.
+int PaletteIndex(const uint8_t* row, int x, int depth) {
+    switch (depth) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
+    default: return row[x];
+    }
+}
+
+bool Upload(SdlWindow& w, const void* bits, const PixelFormat& format, const uint32_t* palette) {
+    uint32_t textureFormat = TextureFormat(format.depth);
+    if (!w.texture || w.textureFormat != textureFormat || w.textureWidth != format.width ||
+        w.textureHeight != format.height) {
+        if (w.texture) SDL_DestroyTexture(w.texture);
+        w.texture = SDL_CreateTexture(w.renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, format.width, format.height);
+        if (!w.texture) {
+            LogError("PresentToWindow: SDL cannot make a %d x %d texture: %s", format.width, format.height,
+                     SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
+        w.textureFormat = textureFormat;
+        w.textureWidth = format.width;
+        w.textureHeight = format.height;
+    }
+    const uint8_t* source = static_cast<const uint8_t*>(bits);
+    if (format.depth > 8) return SDL_UpdateTexture(w.texture, nullptr, source, format.pitch) == 0;
+    void* target = nullptr;
+    int targetPitch = 0;
+    if (SDL_LockTexture(w.texture, nullptr, &target, &targetPitch) != 0) return false;
+    for (int y = 0; y < format.height; ++y) {
+        const uint8_t* row = source + size_t(y) * size_t(format.pitch);
+        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + size_t(y) * size_t(targetPitch));
+        for (int x = 0; x < format.width; ++x)
+            out[x] = palette ? palette[PaletteIndex(row, x, format.depth)] & 0x00FFFFFF : 0;
+    }
+    SDL_UnlockTexture(w.texture);
+    return true;
+}
+
+bool ShowPicture(HWND handle, const void* bits, const PixelFormat& format, const uint32_t* palette) {
+    SdlWindow* w = Find(handle);
+    if (!w || !EnsureRenderer(*w) || !Upload(*w, bits, format, palette)) return false;
+    w->pictureWidth = format.width;
+    w->pictureHeight = format.height;
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(w->renderer, &outputWidth, &outputHeight);
+    FitBox box = FitPicture(outputWidth, outputHeight, format.width, format.height);
+    SDL_Rect target{box.x, box.y, box.width, box.height};
+    SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w->renderer);
+    SDL_RenderCopy(w->renderer, w->texture, nullptr, &target);
+    if (!w->vsync) {
+        // Without vsync an idle game would present as fast as the CPU allows.
+        uint32_t since = SDL_GetTicks() - w->lastPresentMs;
+        if (since < kFrameMs) SDL_Delay(kFrameMs - since);
+        w->lastPresentMs = SDL_GetTicks();
+    }
+    SDL_RenderPresent(w->renderer);
+    return true;
+}
+
+// Desktop full screen: the window covers the screen and the surface's picture is scaled
+// into it; the "display mode" is the surface's own memory.
+class DesktopSurface : public FullscreenSurface {
+public:
+    DesktopSurface(HWND window, int width, int height, int displayDepth)
+        : window(window), format{displayDepth, width, height, RowBytes(displayDepth, width)},
+          buffer(size_t(format.pitch) * size_t(height)) {}
+    ~DesktopSurface() override {
+        SdlWindow* w = Find(window);
+        if (!w) return;
+        if (w->coveringByHand) {
+            WindowRecord* record = ws::Find(window);
+            bool framed = record && ((record->style & WS_CAPTION) == WS_CAPTION || (record->style & WS_THICKFRAME));
+            SDL_SetWindowBordered(w->window, framed ? SDL_TRUE : SDL_FALSE);
+        } else {
+            SDL_SetWindowFullscreen(w->window, 0);
+        }
+        w->fullscreen = false;
+        w->coveringByHand = false;
+        w->pictureWidth = w->pictureHeight = 0;
+        ApplyGeometry(window);
+        InvalidateRect(window, nullptr, false);
+    }
+    int DisplayDepth() const override { return format.depth; }
+    int Width() const override { return format.width; }
+    int Height() const override { return format.height; }
+    void* Lock(int& pitch) override {
+        pitch = format.pitch;
+        return buffer.data();
+    }
+    void Unlock() override {}
+    bool Flip() override { return ShowPicture(window, buffer.data(), format, palette); }
+    void SetPalette(const uint8_t* rgb768) override {
+        for (int i = 0; i < 256; ++i)
+            palette[i] = uint32_t(rgb768[3 * i]) << 16 | uint32_t(rgb768[3 * i + 1]) << 8 | rgb768[3 * i + 2];
+    }
+    // The desktop never takes the memory away.
+    bool IsLost() const override { return false; }
+    bool Restore() override { return true; }
+
+private:
+    HWND window;
+    PixelFormat format;
+    std::vector<uint8_t> buffer;
+    uint32_t palette[256] = {};
+};
+
+}  // namespace
+
+bool PresentToWindow(HWND window, const void* bits, const PixelFormat& format, const uint32_t* palette) {
+    return ShowPicture(window, bits, format, palette);
+}
+
+FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth) {
+    SdlWindow* w = Find(window);
+    if (!w || w->fullscreen || width <= 0 || height <= 0 || width > kMaxFullscreenSide || height > kMaxFullscreenSide)
+        return nullptr;
+    int displayDepth;
+    switch (depth) {
+    case 8: case 24: case 32: displayDepth = depth; break;
+    case 15: case 16: displayDepth = 16; break;  // the 5-6-5 layout
+    default: return nullptr;
+    }
+    // Without a window manager (no frame drawn around a framed window) nobody carries out a
+    // full-screen request: the window then covers the screen itself, without its frame.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    bool framed = SDL_GetWindowBordersSize(w->window, &top, &left, &bottom, &right) == 0 &&
+                  (top | left | bottom | right) != 0;
+    SDL_Rect screen;
+    if (framed) {
+        if (SDL_SetWindowFullscreen(w->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            LogWarning("OpenFullscreen: the desktop refuses full screen: %s", SDL_GetError());
+            return nullptr;
+        }
+    } else {
+        int display = SDL_GetWindowDisplayIndex(w->window);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) {
+            LogWarning("OpenFullscreen: the size of the screen is unknown: %s", SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetWindowBordered(w->window, SDL_FALSE);
+        SDL_SetWindowPosition(w->window, screen.x, screen.y);
+        SDL_SetWindowSize(w->window, screen.w, screen.h);
+        SDL_RaiseWindow(w->window);
+    }
+    w->fullscreen = true;
+    w->coveringByHand = !framed;
+    w->pictureWidth = width;
+    w->pictureHeight = height;
+    return new DesktopSurface(window, width, height, displayDepth);
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,32 @@
+// The SDL side of our windows, shared by the SDL window backend and the SDL display.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/WindowSystem.h"
+#include "platform/sdl/PictureFit.h"
+
+namespace plat::sdl {
+
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool vsync = false;
+    SDL_Texture* texture = nullptr;
+    uint32_t textureFormat = 0;
+    int textureWidth = 0, textureHeight = 0;
+    // Size of the picture last shown (page or full-screen surface): mouse positions are
+    // reported in its pixels.
+    int pictureWidth = 0, pictureHeight = 0;
+    bool fullscreen = false;     // a full-screen surface owns the window
+    bool coveringByHand = false;  // full screen without a window manager: a frameless window
+    uint32_t lastPresentMs = 0;  // for pacing when the renderer has no vsync
+};
+
+SdlWindow* Find(HWND window);
+// The renderer of the window, made on first use; null when SDL cannot make one.
+SDL_Renderer* EnsureRenderer(SdlWindow& window);
+// Puts the window back to the size and place the shared window system holds for it.
+void ApplyGeometry(HWND window);
+
+}  // namespace plat::sdl

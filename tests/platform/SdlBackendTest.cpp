@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Display.h"
+#include "platform/Platform.h"
+#include "platform/WindowSystem.h"
+#include "platform/sdl/PictureFit.h"
+#include "platform/sdl/SdlKeyTable.h"
+
+using namespace plat;
+using plat::sdl::FitBox;
+
+namespace {
+
+TEST(PictureFitTest, PagesKeepTheirShapeAndSitInTheMiddle) {
+    struct Case {
+        int outW, outH, picW, picH;
+        FitBox expected;
+    };
+    const Case cases[] = {
+        {640, 300, 640, 300, {0, 0, 640, 300}},        // the window as asked: one to one
+        {1024, 768, 640, 480, {0, 0, 1024, 768}},      // same shape, larger
+        {1920, 1080, 640, 480, {240, 0, 1440, 1080}},  // bars left and right
+        {1920, 1080, 640, 300, {0, 90, 1920, 900}},    // bars above and below
+        {641, 300, 640, 300, {0, 0, 640, 300}},        // a column too many is not a reason to stretch
+        {0, 300, 640, 300, {0, 0, 0, 0}},
+        {640, 300, 0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        FitBox box = sdl::FitPicture(c.outW, c.outH, c.picW, c.picH);
+        EXPECT_EQ(box.x, c.expected.x) << c.outW << "x" << c.outH;
+        EXPECT_EQ(box.y, c.expected.y) << c.outW << "x" << c.outH;
+        EXPECT_EQ(box.width, c.expected.width) << c.outW << "x" << c.outH;
+        EXPECT_EQ(box.height, c.expected.height) << c.outW << "x" << c.outH;
+    }
+}
+
+TEST(PictureFitTest, PointerPositionsBecomePagePixels) {
+    const FitBox box = sdl::FitPicture(1920, 1080, 640, 480);  // 240 bar, scale 2.25
+    struct Case {
+        int x, y, pageX, pageY;
+    };
+    const Case cases[] = {
+        {240, 0, 0, 0},
+        {242, 2, 0, 0},          // still inside the first page pixel
+        {243, 3, 1, 1},
+        {1679, 1079, 639, 479},  // last output pixel
+        {100, 500, 0, 222},      // on the left bar: first column
+        {239, 500, 0, 222},
+        {1800, 500, 639, 222},   // on the right bar: last column
+    };
+    for (const Case& c : cases) {
+        POINT p = sdl::OutputToPicture(box, 640, 480, c.x, c.y);
+        EXPECT_EQ(p.x, c.pageX) << c.x << "," << c.y;
+        EXPECT_EQ(p.y, c.pageY) << c.x << "," << c.y;
+    }
+}
+
+TEST(SdlKeyTableTest, KeysBecomeTheVirtualKeysWindowsWouldSend) {
+    // SDL's own numbers: scancodes and keycodes as SDL defines them.
+    constexpr int kKeypadBit = 1 << 30;
+    constexpr unsigned kNumLock = 0x1000;
+    struct Case {
+        const char* what;
+        int scancode, keycode;
+        unsigned mod;
+        int vk, scanCode;
+        bool extended;
+    };
+    const Case cases[] = {
+        {"A", 4, 'a', 0, 'A', 0x1E, false},
+        {"German Z (where US has Y)", 28, 'z', 0, 'Z', 0x15, false},
+        {"Enter", 40, 13, 0, VK_RETURN, 0x1C, false},
+        {"keypad Enter", 88, 88 | kKeypadBit, 0, VK_RETURN, 0x1C, true},
+        {"keypad 7, Num Lock on", 95, 95 | kKeypadBit, kNumLock, VK_NUMPAD0 + 7, 0x47, false},
+        {"keypad 7, Num Lock off", 95, 95 | kKeypadBit, 0, VK_HOME, 0x47, false},
+        {"Home", 74, 74 | kKeypadBit, 0, VK_HOME, 0x47, true},
+        {"Up", 82, 82 | kKeypadBit, 0, VK_UP, 0x48, true},
+        {"left Alt", 226, 226 | kKeypadBit, 0, VK_MENU, 0x38, false},
+        {"right Alt", 230, 230 | kKeypadBit, 0, VK_MENU, 0x38, true},
+        {"right Control", 228, 228 | kKeypadBit, 0, VK_CONTROL, 0x1D, true},
+        {"F3", 60, 60 | kKeypadBit, 0, VK_F3, 0x3D, false},
+        {"F11", 68, 68 | kKeypadBit, 0, VK_F11, 0x57, false},
+        {"German Oe position", 51, ';', 0, VK_OEM_3, 0x27, false},
+        {"German Ue position", 47, '[', 0, VK_OEM_1, 0x1A, false},
+        {"key left of Backspace", 46, '=', 0, VK_OEM_6, 0x0D, false},
+        {"102nd key", 100, '<', 0, VK_OEM_102, 0x56, false},
+        {"no such key", 0, 0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        sdl::WindowsKey key = sdl::TranslateKey(c.scancode, c.keycode, c.mod);
+        EXPECT_EQ(key.vk, c.vk) << c.what;
+        if (c.vk == 0) continue;
+        EXPECT_EQ(key.scanCode, c.scanCode) << c.what;
+        EXPECT_EQ(key.extended, c.extended) << c.what;
+    }
+}
+
+LRESULT Plain(HWND w, uint32_t m, WPARAM wp, LPARAM lp) {
+    if (m == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProc(w, m, wp, lp);
+}
+
+// Runs on SDL's dummy video driver (the test environment selects it): windows, presenting
+// and full screen go through SDL for real, only nothing reaches a screen.
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SelectBackend("sdl");
+        std::string reason;
+        if (!StartWindowSystem(reason)) GTEST_SKIP() << "SDL video cannot start here: " << reason;
+        headless::ResetWindowSystem();
+        WNDCLASS cls;
+        cls.className = "VelkorClass";
+        cls.procedure = Plain;
+        cls.iconResource = 101;
+        cls.cursor = LoadArrowCursor();
+        ASSERT_TRUE(RegisterClass(cls));
+        const int w = 640 + 2 * GetSystemMetrics(SM_CXDLGFRAME);
+        const int h = 300 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
+        window = CreateWindow("VelkorClass", "TRN6", 0x80CA0000, 0, 0, w, h, 0);
+        ASSERT_NE(window, 0u);
+        ShowWindow(window, SW_SHOW);
+    }
+    void TearDown() override {
+        headless::ResetWindowSystem();
+        SelectBackend("headless");
+    }
+    HWND window = 0;
+};
+
+TEST_F(SdlWindowTest, WindowKeepsTheClientItWasGiven) {
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window, client));
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 300);
+    EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_TRUE(SetWindowText(window, "TRN6 \xE4"));  // Latin-1 title
+    EXPECT_EQ(GetWindowText(window), "TRN6 \xE4");
+    EXPECT_GE(GetKeyboardDelay(), 0);
+    EXPECT_LE(GetKeyboardDelay(), 3);
+    EXPECT_GE(GetKeyboardSpeed(), 0);
+    EXPECT_LE(GetKeyboardSpeed(), 31);
+    SetCursor(0);
+    SetCursor(LoadArrowCursor());
+}
+
+TEST_F(SdlWindowTest, EveryPageDepthCanBePresented) {
+    uint32_t palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = uint32_t(i) * 0x010101;
+    for (int depth : {1, 4, 8, 15, 16, 24, 32}) {
+        PixelFormat format{depth, 640, 300, 0};
+        format.pitch = ((640 * (depth == 15 ? 16 : depth) + 31) / 32) * 4;
+        std::vector<uint8_t> page(size_t(format.pitch) * 300, 0x5A);
+        EXPECT_TRUE(PresentToWindow(window, page.data(), format, depth <= 8 ? palette : nullptr)) << depth;
+    }
+}
+
+TEST_F(SdlWindowTest, FullScreenReportsA565DisplayAndGivesTheWindowBack) {
+    std::unique_ptr<FullscreenSurface> surface(OpenFullscreen(window, 640, 480, 16));
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->DisplayDepth(), 16);
+    EXPECT_EQ(OpenFullscreen(window, 640, 480, 16), nullptr) << "one surface at a time";
+    int pitch = 0;
+    void* bits = surface->Lock(pitch);
+    ASSERT_NE(bits, nullptr);
+    EXPECT_GE(pitch, 1280);
+    surface->Unlock();
+    EXPECT_TRUE(surface->Flip());
+    surface.reset();
+    RECT client;
+    GetClientRect(window, client);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(OpenFullscreen(window, 640, 480, 12), nullptr) << "no such depth";
+}
+
+TEST_F(SdlWindowTest, CloseEndsTheLoopWithTheQuitCode) {
+    PostMessage(window, WM_CLOSE, 0, 0);
+    MSG m;
+    int guard = 0;
+    while (GetMessage(m) && ++guard < 100) DispatchMessage(m);
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 0u);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+}  // namespace
