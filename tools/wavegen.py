@@ -59,6 +59,38 @@ class OnePole:
         return x - self.y if self.high else self.y
 
 
+class Biquad:
+    """Band-pass (0 dB at the centre) or low-pass of the usual cookbook form; the centre may
+    move from sample to sample."""
+
+    def __init__(self, kind, q):
+        self.kind = kind
+        self.q = q
+        self.x1 = self.x2 = self.y1 = self.y2 = 0.0
+        self.freq = None
+
+    def _tune(self, freq):
+        w = TWO_PI * freq / RATE
+        alpha = math.sin(w) / (2.0 * self.q)
+        cos_w = math.cos(w)
+        a0 = 1.0 + alpha
+        if self.kind == "band":
+            b = (alpha, 0.0, -alpha)
+        else:
+            b = ((1.0 - cos_w) / 2.0, 1.0 - cos_w, (1.0 - cos_w) / 2.0)
+        self.b = tuple(v / a0 for v in b)
+        self.a = (-2.0 * cos_w / a0, (1.0 - alpha) / a0)
+        self.freq = freq
+
+    def __call__(self, x, freq):
+        if freq != self.freq:
+            self._tune(freq)
+        y = self.b[0] * x + self.b[1] * self.x1 + self.b[2] * self.x2 - self.a[0] * self.y1 - self.a[1] * self.y2
+        self.x2, self.x1 = self.x1, x
+        self.y2, self.y1 = self.y1, y
+        return y
+
+
 def envelope(t, attack, length, release):
     if t < attack:
         return t / attack
@@ -68,12 +100,12 @@ def envelope(t, attack, length, release):
 
 
 def shave():
-    """A razor drawn over skin: a soft buzz at 118 Hz with a rasp of filtered noise, 0.32 s."""
+    """A razor drawn over skin: a soft buzz at 118 Hz with a light rasp of the blade, 0.32 s."""
     rng = random.Random(6)
     length = 0.32
     n = int(RATE * length)
-    hiss = Resonator(1800.0)
-    body = OnePole(2600.0)
+    rasp_band = [Biquad("band", 1.4), Biquad("band", 1.4)]
+    smooth = [Biquad("low", 0.7), Biquad("low", 0.7)]
     out = []
     phase = 0.0
     for i in range(n):
@@ -81,12 +113,14 @@ def shave():
         freq = 118.0 * (1.0 + 0.015 * math.sin(TWO_PI * 7.0 * t))
         phase += freq / RATE
         # Band-limited buzz: the first harmonics of a sawtooth, falling off gently.
-        buzz = sum(math.sin(TWO_PI * k * phase) / (k ** 1.3) for k in range(1, 14))
-        rasp = hiss(rng.uniform(-1.0, 1.0), 3200.0) * 4.5
-        # The blade catching the hairs: a faster flutter on the rasp.
-        flutter = 0.6 + 0.4 * math.sin(TWO_PI * 46.0 * t) ** 2
-        sample = body(0.55 * buzz + rasp * flutter)
-        out.append(sample * envelope(t, 0.015, length, 0.09))
+        buzz = sum(math.sin(TWO_PI * k * phase) / (k ** 1.2) for k in range(1, 20))
+        noise = rng.uniform(-1.0, 1.0)
+        rasp = rasp_band[1](rasp_band[0](noise, 2800.0), 3400.0)
+        # The blade catching the hairs: the rasp flutters with the strokes of the buzz.
+        flutter = 0.4 + 0.6 * (0.5 + 0.5 * math.sin(TWO_PI * phase))
+        sample = 0.5 * buzz + 2.2 * rasp * flutter
+        sample = smooth[1](smooth[0](sample, 4500.0), 4500.0)
+        out.append(sample * envelope(t, 0.012, length, 0.1))
     return normalize(out, 0.55)
 
 
@@ -98,28 +132,28 @@ def foam():
     n = int(RATE * length)
     fade = int(RATE * 0.15)
     total = n + fade
-    squish = Resonator(700.0)
-    air = Resonator(2500.0)
-    lowpass = OnePole(3000.0)
+    squish = Biquad("band", 0.9)
+    wet = Biquad("band", 4.0)
+    smooth = [Biquad("low", 0.7), Biquad("low", 0.7)]
     bubbles = []
     # Bubbles at random times, each a quick rising chirp.
-    for _ in range(26):
+    for _ in range(30):
         start = rng.uniform(0.0, length + 0.15)
-        bubbles.append((start, rng.uniform(0.012, 0.03), rng.uniform(500.0, 1100.0), rng.uniform(0.15, 0.35)))
+        bubbles.append((start, rng.uniform(0.01, 0.025), rng.uniform(700.0, 1500.0), rng.uniform(0.05, 0.12)))
     raw = []
     for i in range(total):
         t = i / RATE
         # Two brush strokes per loop: the stroke rate divides the loop, so the swell repeats.
-        stroke = 0.55 + 0.45 * math.sin(TWO_PI * (2.0 / length) * t) ** 2
+        stroke = 0.5 + 0.5 * math.sin(TWO_PI * (2.0 / length) * t) ** 2
         noise = rng.uniform(-1.0, 1.0)
-        wet = squish(noise, 900.0 + 300.0 * math.sin(TWO_PI * (5.0 / length) * t)) * 5.0
-        fizz = air(rng.uniform(-1.0, 1.0), 4200.0) * 1.2
-        sample = (wet + fizz) * stroke
+        body = squish(noise, 650.0)
+        crackle = wet(rng.uniform(-1.0, 1.0), 1600.0 + 500.0 * math.sin(TWO_PI * (5.0 / length) * t))
+        sample = (body + 0.8 * crackle) * stroke
         for start, dur, pitch, level in bubbles:
             if start <= t < start + dur:
                 u = (t - start) / dur
-                sample += level * math.sin(TWO_PI * pitch * (1.0 + 1.5 * u) * (t - start)) * math.sin(math.pi * u)
-        raw.append(lowpass(sample))
+                sample += level * math.sin(TWO_PI * pitch * (1.0 + 1.2 * u) * (t - start)) * math.sin(math.pi * u)
+        raw.append(smooth[1](smooth[0](sample, 3800.0), 3800.0))
     out = raw[:n]
     for i in range(fade):
         w = i / fade
@@ -129,14 +163,13 @@ def foam():
 
 def hurt():
     """A short "ouch": a voiced vowel gliding from "a" to "u" with a falling pitch, then a
-    breathy "ch". Formant synthesis, 0.5 s."""
+    breathy "ch". Formant synthesis, 0.46 s."""
     rng = random.Random(8)
     voiced = 0.34
-    length = 0.5
+    length = 0.46
     n = int(RATE * length)
     formants = [Resonator(90.0), Resonator(110.0), Resonator(160.0)]
-    ch = Resonator(1800.0)
-    ch_high = OnePole(2000.0, high=True)
+    ch = [Biquad("band", 2.0), Biquad("band", 2.0)]
     phase = 0.0
     out = []
     for i in range(n):
@@ -157,8 +190,8 @@ def hurt():
             sample += voice * envelope(t, 0.02, voiced, 0.06)
         if t > voiced - 0.03:
             tc = t - (voiced - 0.03)
-            hiss = ch_high(ch(rng.uniform(-1.0, 1.0), 3600.0))
-            sample += hiss * 4.0 * envelope(tc, 0.02, length - voiced + 0.03, 0.1)
+            hiss = ch[1](ch[0](rng.uniform(-1.0, 1.0), 3300.0), 4000.0)
+            sample += hiss * 1.2 * envelope(tc, 0.015, length - voiced + 0.03, 0.09)
         out.append(sample)
     return normalize(out, 0.6)
 

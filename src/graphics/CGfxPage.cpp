@@ -100,6 +100,21 @@ void CGfxPage::PutPixel(int x, int y, uint32_t value, bool absolute) {
     StorePixel(x, y, value);
 }
 
+namespace {
+// Fills bytes (a multiple of the pixel size) with an 8-byte pattern of whole pixels. Clearing
+// the page is part of every frame, so uniform bytes go to memset and the rest 8 bytes a step.
+void FillPattern(uint8_t* out, size_t bytes, uint64_t pattern) {
+    uint8_t low = uint8_t(pattern);
+    if (pattern == low * 0x0101010101010101ull) {
+        std::memset(out, low, bytes);
+        return;
+    }
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) std::memcpy(out + i, &pattern, 8);
+    std::memcpy(out + i, &pattern, bytes - i);
+}
+}  // namespace
+
 void CGfxPage::HLine(int x1, int x2, int y, uint32_t value, bool absolute) {
     if (!absolute) {
         x1 += originX;
@@ -138,12 +153,7 @@ void CGfxPage::HLine(int x1, int x2, int y, uint32_t value, bool absolute) {
     }
     case 8: std::memset(row + x1, int(value & 0xFF), size_t(x2 - x1 + 1)); break;
     case 15:
-    case 16: {
-        uint16_t word = uint16_t(value);
-        uint16_t* p = reinterpret_cast<uint16_t*>(row) + x1;
-        std::fill(p, p + (x2 - x1 + 1), word);
-        break;
-    }
+    case 16: FillPattern(row + 2 * x1, size_t(x2 - x1 + 1) * 2, (value & 0xFFFF) * 0x0001000100010001ull); break;
     case 24: {
         uint8_t* p = row + 3 * x1;
         for (int x = x1; x <= x2; ++x, p += 3) {
@@ -153,11 +163,7 @@ void CGfxPage::HLine(int x1, int x2, int y, uint32_t value, bool absolute) {
         }
         break;
     }
-    case 32: {
-        uint32_t* p = reinterpret_cast<uint32_t*>(row) + x1;
-        std::fill(p, p + (x2 - x1 + 1), value);
-        break;
-    }
+    case 32: FillPattern(row + 4 * x1, size_t(x2 - x1 + 1) * 4, uint64_t(value) * 0x0000000100000001ull); break;
     default: LogInfo("CGfxPage::HLine unsupported depth %d", int(depth)); break;
     }
 }

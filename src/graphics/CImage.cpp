@@ -378,6 +378,12 @@ bool CImage::Load(Stream* stream) {
     uint16_t newWidth = stream->ReadU16();
     uint16_t newHeight = stream->ReadU16();
     uint32_t newKey = stream->ReadU32();
+    if (!IsKnownDepth(newDepth)) {
+        LogInfo("Fehler: Image.Load Unsupported Format %u (kind %u); the file is damaged or not an image, load a "
+                "good copy.", unsigned(newDepth), unsigned(kind));
+        stream->Close();
+        return false;
+    }
     size_t dataSize = size_t(LineBytesOf(newWidth, newDepth)) * newHeight;
     if (dataSize > remaining()) {
         LogInfo("Fehler: Image.Load The header declares %u x %u pixels of depth %u (%zu bytes) but only %llu "

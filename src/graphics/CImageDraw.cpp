@@ -51,13 +51,39 @@ inline uint32_t Load32(const uint8_t* p) {
 }
 inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
-// Copies one row; the glyph rows of the text screen (8 pixels of 16 bits) take the fixed path.
-inline void CopyRow(uint8_t* dest, const uint8_t* source, size_t bytes) {
-    switch (bytes) {
-    case 16: std::memcpy(dest, source, 16); break;
-    case 32: std::memcpy(dest, source, 32); break;
-    default: std::memcpy(dest, source, bytes); break;
+template <size_t Bytes>
+inline void CopyFixedRows(uint8_t* dest, ptrdiff_t pitch, const uint8_t* source, int rows) {
+    if (rows == 12) {  // a glyph cell: straight-line code
+        for (int group = 0; group < 3; ++group, dest += 4 * pitch, source += 4 * Bytes) {
+            std::memcpy(dest, source, Bytes);
+            std::memcpy(dest + pitch, source + Bytes, Bytes);
+            std::memcpy(dest + 2 * pitch, source + 2 * Bytes, Bytes);
+            std::memcpy(dest + 3 * pitch, source + 3 * Bytes, Bytes);
+        }
+        return;
     }
+    int row = 0;
+    for (; row + 4 <= rows; row += 4, dest += 4 * pitch, source += 4 * Bytes) {
+        std::memcpy(dest, source, Bytes);
+        std::memcpy(dest + pitch, source + Bytes, Bytes);
+        std::memcpy(dest + 2 * pitch, source + 2 * Bytes, Bytes);
+        std::memcpy(dest + 3 * pitch, source + 3 * Bytes, Bytes);
+    }
+    for (; row < rows; ++row, dest += pitch, source += Bytes) std::memcpy(dest, source, Bytes);
+}
+
+// Copies rows of rowBytes; whole rows of the text screen's glyphs (8 pixels of 16 bits, the
+// source rows back to back) take a fixed-size path, the rest a block move per row.
+inline void CopyRows(uint8_t* dest, ptrdiff_t pitch, const uint8_t* source, size_t sourceStep, size_t rowBytes,
+                     int rows) {
+    if (rowBytes == sourceStep) {
+        switch (rowBytes) {
+        case 16: CopyFixedRows<16>(dest, pitch, source, rows); return;
+        case 32: CopyFixedRows<32>(dest, pitch, source, rows); return;
+        default: break;
+        }
+    }
+    for (int row = 0; row < rows; ++row, dest += pitch, source += sourceStep) std::memcpy(dest, source, rowBytes);
 }
 
 // Walks the run bytes of a CompressList with bounds: a list shorter than its rows ends the
@@ -185,9 +211,7 @@ void CImage::PutAlphaMaskSector(uint8_t* dest, const uint8_t* source, const uint
 
 void CImage::PutPlain(uint8_t* dest, const uint8_t* source, int visibleWidth, int visibleHeight, int pitch,
                       uint32_t bytesPerPixel) const {
-    size_t rowBytes = size_t(visibleWidth) * bytesPerPixel;
-    size_t sourceStep = size_t(width) * bytesPerPixel;
-    for (int row = 0; row < visibleHeight; ++row, dest += pitch, source += sourceStep) CopyRow(dest, source, rowBytes);
+    CopyRows(dest, pitch, source, size_t(width) * bytesPerPixel, size_t(visibleWidth) * bytesPerPixel, visibleHeight);
 }
 
 void CImage::PutCompressed(uint8_t* dest, const uint8_t* source, const Clip& clip, int pitch,
@@ -282,10 +306,13 @@ void KeyedRows(uint8_t* dest, int pitch, const uint8_t* image, size_t imageStep,
     constexpr uint32_t half = Depth == 15 ? kHalfMask15 : kHalfMask16;
     for (int row = 0; row < visibleHeight; ++row, dest += pitch) {
         int sourceRow = startRow + row * rowStep;
-        const uint8_t* source = image + size_t(sourceRow) * imageStep + size_t(startCol) * bytes;
-        const uint8_t* maskPixel = mask ? mask + size_t(sourceRow) * maskStep + size_t(startCol) * bytes : nullptr;
+        const uint8_t* sourceRowStart = image + size_t(sourceRow) * imageStep;
+        const uint8_t* maskRowStart = mask ? mask + size_t(sourceRow) * maskStep : nullptr;
         uint8_t* out = dest;
-        for (int col = 0; col < visibleWidth; ++col, out += bytes, source += colStep * bytes) {
+        // Indexed rather than stepped: a mirrored walk would otherwise end one pixel before the block.
+        for (int col = 0; col < visibleWidth; ++col, out += bytes) {
+            size_t at = size_t(startCol + col * colStep) * bytes;
+            const uint8_t* source = sourceRowStart + at;
             if constexpr (Depth == 8) {
                 if (source[0] != uint8_t(key)) out[0] = source[0];
             } else if constexpr (Depth == 24) {
@@ -298,7 +325,7 @@ void KeyedRows(uint8_t* dest, int pitch, const uint8_t* image, size_t imageStep,
                 uint32_t p = Load16(source);
                 if (p == (key & 0xFFFF)) continue;
                 if constexpr (Mode == KeyedMode::Shadow) {
-                    uint32_t m = Load16(maskPixel + ptrdiff_t(col) * colStep * bytes);
+                    uint32_t m = Load16(maskRowStart + at);
                     if (m != (maskKey & 0xFFFF)) p = (p >> 1) & (half >> 1);
                 } else if constexpr (Mode == KeyedMode::HalfBlend) {
                     p = ((Load16(out) & half) + (p & half)) >> 1;
@@ -399,6 +426,17 @@ int CImage::PutImage(CGfxPage* page, int x, int y, uint32_t flags, CImage* maskI
     x += page->GetOriginX();
     y += page->GetOriginY();
     int pageDepth = page->GetDepth();
+    // The text screen's case first: an opaque image of the page's depth wholly inside the clip
+    // rectangle of a page that needs no lock. Same pixels as the general path below.
+    if ((flags == 0 || (flags == PUT_AUTO && !compressList)) && depth == pageDepth && depth >= 8 &&
+        !page->NeedsLock() && x >= page->GetClipLeft() && y >= page->GetClipTop() &&
+        x + width <= page->GetClipRight() + 1 && y + height <= page->GetClipBottom() + 1 && page->GetBits()) {
+        uint32_t bytes = PixelBytes(depth);
+        size_t rowBytes = size_t(width) * bytes;
+        CopyRows(page->GetBits() + ptrdiff_t(y) * page->GetPitch() + ptrdiff_t(x) * bytes, page->GetPitch(), pixels,
+                 rowBytes, rowBytes, height);
+        return 1;
+    }
     if (depth != pageDepth && !(flags == PUT_ALPHA && depth == 8)) {
         CPalette palette(CPalette::GreyPalette(256));
         if (pageDepth == 8) page->GetPalette(palette);

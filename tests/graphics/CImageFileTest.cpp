@@ -157,6 +157,8 @@ TEST(ImageFile, DamagedFilesAreRefusedWithoutAllocating) {
         {"one pixel byte missing", shortPixels, "(32 bytes) but only 31 follow"},
         {"list size beyond the stream", bigList, "The CompressList declares 2147483647 bytes but only 0 follow"},
         {"cut header", {1, 16, 1, 0}, "fewer than the 14 of an image header"},
+        {"depth 0 with a huge size", Header(1, 0, 65535, 65535, 0), "Unsupported Format 0 (kind 1)"},
+        {"depth 13", Header(5, 13, 1, 1, 0), "Unsupported Format 13 (kind 5)"},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -42,7 +42,8 @@ TEST(CImage, CopiesOwnTheirPixelsAndList) {
     source.SetPixel(1, 1, 0);
     EXPECT_EQ(byReference.GetPixel(1, 1), 0xBEEFu);
 
-    assigned = assigned;  // self-assignment keeps the image
+    CImage& same = assigned;
+    assigned = same;  // self-assignment keeps the image
     EXPECT_EQ(assigned.GetPixel(1, 1), 0xBEEFu);
 
     CImage zeroList(2, 2, 8);
