@@ -102,6 +102,17 @@ def wait_for_size(env, window, size, timeout=10):
     raise Failure("the window is %dx%d, expected %dx%d" % (geometry(env, window) + size))
 
 
+def press_alt_enter(env):
+    """Held long enough for a program that reads the keyboard state once per step (50 ms)."""
+    x(env, "xdotool", "keydown", "alt")
+    time.sleep(0.1)
+    x(env, "xdotool", "keydown", "Return")
+    time.sleep(0.3)
+    x(env, "xdotool", "keyup", "Return")
+    time.sleep(0.1)
+    x(env, "xdotool", "keyup", "alt")
+
+
 def screenshot(env, window):
     """The window's pixels as (width, height, bytes of r, g, b)."""
     data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], env=env, capture_output=True,
@@ -170,12 +181,12 @@ def run(program_path, install_script):
         time.sleep(1.5)  # the title screen is drawn on the first frames
         check_text_screen(env, window, "windowed")
 
-        x(env, "xdotool", "key", "--clearmodifiers", "alt+Return")
+        press_alt_enter(env)
         wait_for_size(env, window, (SCREEN_W, SCREEN_H))
         time.sleep(1.0)
         check_text_screen(env, window, "full screen")
 
-        x(env, "xdotool", "key", "--clearmodifiers", "alt+Return")
+        press_alt_enter(env)
         wait_for_size(env, window, (CLIENT_W, CLIENT_H))
         time.sleep(0.5)
         check_text_screen(env, window, "windowed again")
