@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The program in a real X server (Xvfb): its window has the title "TRN6" and a 640 x 300
-client, what it shows is the text screen's colours, Alt+Enter switches to full screen and
+client, what it shows is the title screen exactly as the headless backend draws it (and only
+the text screen's colours), Alt+Enter switches to full screen and
 back, and the close button ends it with exit code 0.
 
 usage: real_window.py PROGRAM [INSTALL-SCRIPT]
@@ -117,6 +118,10 @@ def screenshot(env, window):
     """The window's pixels as (width, height, bytes of r, g, b)."""
     data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], env=env, capture_output=True,
                           timeout=30).stdout
+    return read_ppm(data)
+
+
+def read_ppm(data):
     fields = []
     pos = 0
     while len(fields) < 4:
@@ -161,6 +166,37 @@ def check_text_screen(env, window, what):
     log("%s: %dx%d, colours %s" % (what, width, height, " ".join("%06X" % c for c in sorted(seen))))
 
 
+def headless_title_screen(program_path, workdir):
+    """The title screen as the headless backend draws it: the pixels the window should show."""
+    script = os.path.join(workdir, "title.script")
+    picture = os.path.join(workdir, "title.png")
+    with open(script, "w") as f:
+        f.write("frames 20\npng %s\nquit\n" % picture)
+    result = subprocess.run([program_path, "--headless", "--script", script], capture_output=True, text=True,
+                            timeout=60)
+    if result.returncode != 0 or not os.path.exists(picture):
+        raise Failure("the headless run could not draw the title screen: %s" % (result.stdout + result.stderr))
+    data = subprocess.run(["convert", picture, "-depth", "8", "ppm:-"], capture_output=True, timeout=30).stdout
+    return read_ppm(data)
+
+
+def compare(expected, actual, what):
+    width, height, want = expected
+    got_width, got_height, got = actual
+    if (width, height) != (got_width, got_height):
+        raise Failure("%s: the screen is %dx%d, the page %dx%d" % (what, got_width, got_height, width, height))
+    differing = 0
+    first = None
+    for i in range(0, len(want), 3):
+        if max(abs(want[i + k] - got[i + k]) for k in range(3)) > CHANNEL_TOLERANCE:
+            differing += 1
+            if first is None:
+                first = (i // 3 % width, i // 3 // width)
+    if differing:
+        raise Failure("%s: %d pixels differ from the page drawn headless, the first at %s" % (what, differing, first))
+    log("%s: every pixel as the headless page" % what)
+
+
 def run(program_path, install_script):
     if not ensure_tools(install_script):
         log("SKIPPED: Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
@@ -180,6 +216,7 @@ def run(program_path, install_script):
             raise Failure("client is %dx%d, expected %dx%d" % (size + (CLIENT_W, CLIENT_H)))
         time.sleep(1.5)  # the title screen is drawn on the first frames
         check_text_screen(env, window, "windowed")
+        compare(headless_title_screen(program_path, workdir), screenshot(env, window), "windowed")
 
         press_alt_enter(env)
         wait_for_size(env, window, (SCREEN_W, SCREEN_H))
