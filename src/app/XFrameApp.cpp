@@ -4,6 +4,7 @@
 #include "events/CEventQueue.h"
 #include "graphics/CDirectXPage.h"
 #include "graphics/CImage.h"
+#include "graphics/CImageFont.h"
 #include "graphics/CPalette.h"
 #include "graphics/CWinGPage.h"
 #include "platform/Clock.h"
@@ -46,6 +47,8 @@ XFrameApp::~XFrameApp() {
     for (int32_t id : {changeStateId, pushStateId, popStateId, shutDownId}) queue.UnregisterEvent(id);
     queue.RemoveListener(static_cast<IEventListener*>(this));
     // What a Run that never finished (or never ran) left open.
+    delete consoleFont;
+    consoleFont = nullptr;
     DestroyPages();
     delete palette;
     palette = nullptr;
@@ -59,7 +62,7 @@ void XFrameApp::ResetDefaults() {
 }
 
 void XFrameApp::CloseDisplay() {
-    // The console font arrives with CImageFont; until then there is none to delete.
+    delete consoleFont;
     consoleFont = nullptr;
     DestroyPages();
     delete palette;
@@ -217,9 +220,7 @@ void XFrameApp::DestroyPages() {
 }
 
 void XFrameApp::BuildConsoleFont() {
-    // Seam: the console font is a CImageFont rendered from "Arial", which the console's
-    // font code provides. Until it is part of the build there is no font, and the console
-    // overlay draws nothing (DrawConsole does nothing without one).
+    if (!consoleFont) consoleFont = CImageFont::CreateDefaultFont(pageDepth);
 }
 
 bool XFrameApp::CreateDisplay(int width, int height, int depth, uint32_t flags) {

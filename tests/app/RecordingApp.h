@@ -62,7 +62,8 @@ public:
         return false;
     }
 
-    // Test access to the protected state.
+    // Test access to the protected parts.
+    using XFrameApp::IdlePass;
     using XBaseApp::active;
     using XBaseApp::displayFlags;
     using XBaseApp::fullscreen;

@@ -8,6 +8,7 @@
 #include "events/CEventQueue.h"
 #include "graphics/CDirectXPage.h"
 #include "graphics/CImage.h"
+#include "graphics/CImageFont.h"
 #include "graphics/CPalette.h"
 #include "graphics/CWinGPage.h"
 #include "text/Stream.h"
@@ -99,11 +100,7 @@ TEST_F(XFrameAppTest, ConsolePausesEventsButNotFrames) {
     app.Input().Update();
     plat::headless::AdvanceClock(2);
     GetGlobalQueue().SendEvent("App.PushState", "GSRunA");
-    // One pass by hand, as the loop makes it when no message waits.
-    struct Pass : RecordingApp {
-        using XFrameApp::IdlePass;
-    };
-    static_cast<Pass&>(static_cast<RecordingApp&>(app)).IdlePass();
+    app.IdlePass();  // one pass by hand, as the loop makes it when no message waits
     EXPECT_TRUE(app.IsConsoleOpen());
     EXPECT_TRUE(app.IsPaused());
     EXPECT_EQ(app.fixedUpdates, 0);
@@ -114,7 +111,7 @@ TEST_F(XFrameAppTest, ConsolePausesEventsButNotFrames) {
     plat::headless::PressKey(87);
     app.Input().Update();
     plat::headless::AdvanceClock(2);
-    static_cast<Pass&>(static_cast<RecordingApp&>(app)).IdlePass();
+    app.IdlePass();
     EXPECT_FALSE(app.IsPaused());
     EXPECT_GT(app.fixedUpdates, 0);
     EXPECT_EQ(app.Stack().size(), 1u);
@@ -150,8 +147,11 @@ TEST_F(XFrameAppTest, ResolutionSettingsFollowTheModeSwitches) {
     EXPECT_TRUE(app.SoundReady());
     s.SetInt("fs_resx", 640);
     s.SetInt("fs_resy", 480);
+    CImageFont* font = app.ConsoleFont();  // built by the first page, kept across switches
+    EXPECT_NE(font, nullptr);
 
     EXPECT_TRUE(app.ToggleFullscreen());
+    EXPECT_EQ(app.ConsoleFont(), font);
     EXPECT_TRUE(app.IsFullscreen());
     EXPECT_EQ(sizes(), (std::vector<int>{640, 480, 640, 300, 640, 480}));
     ASSERT_NE(app.FullscreenPage(), nullptr);

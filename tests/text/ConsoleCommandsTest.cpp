@@ -4,20 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "app/XBaseApp.h"
+#include "app/XFrameApp.h"
 #include "events/Message.h"
 #include "platform/WindowSystem.h"
 #include "sound/CSoundSystem.h"
 
 namespace {
 
-class SessionApp : public XBaseApp {
+class SessionApp : public XFrameApp {
 public:
     SessionApp() { static_cast<MessageHub&>(*this).AddListener(this); }
     ~SessionApp() override { static_cast<MessageHub&>(*this).RemoveListener(this); }
     bool Init() override { return false; }
     void Exit() override {}
-    int Run() override { return 0; }
+    void Update(float) override {}
+    void Render(CGfxPage*) override {}
+    void FixedUpdate() override {}
     bool OnMessage(const Message&) override { return false; }
 
     // Lines printed since the last call.
@@ -49,6 +51,9 @@ const std::vector<SessionCase> kSessions = {
     {"SetStringConstant", {"set s \"two words\"", "set s"}, {"s=two words"}, {}},
     {"IncWithNumberDoesNothing", {"inc 5", "dec", "erase", "set"}, {}, {}},
     {"Info", {"info"}, {"Info available on IMAGES, SOUND."}, {}},
+    {"ImagesOfAnEmptyRegistry", {"images"}, {"0 images loaded"}, {}},
+    {"InfoImagesWithoutAPage", {"info images"}, {"Page Depth 0"}, {}},
+    {"InfoThenSomethingElse", {"info sound"}, {"Info available on IMAGES, SOUND."}, {}},
     {"SyntaxError", {"@x", "\"broken\n"}, {"Syntax error.", "Syntax error."}, {}},
     {"UnknownLinesGoToTheHub", {"foo bar", "( 1"}, {}, {"foo bar", "( 1"}},
     {"StopWithAWordDoesNothing", {"stop x", "play x", "loop"}, {}, {}},
