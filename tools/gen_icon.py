@@ -2,10 +2,12 @@
 """Makes data/icon.bmp, the window icon (resource ICON 101): a 32 x 32 picture of a razor over
 light-magenta skin with a few black hairs, in the game's text-mode colours.
 
-Usage: tools/gen_icon.py > data/icon.bmp
+Usage: tools/gen_icon.py data/icon.bmp data/icon.png
+(the BMP is the window icon; the PNG goes to the desktop's icon theme on install)
 """
 import struct
 import sys
+import zlib
 
 SIZE = 32
 MAGENTA, BLACK, GREY, LIGHT, RED, YELLOW, WHITE = (
@@ -35,14 +37,31 @@ def picture():
     return px
 
 
-def main():
-    px = picture()
+def bmp(px):
     row_bytes = SIZE * 3
+    assert row_bytes % 4 == 0
     image = b"".join(bytes(c for (r, g, b) in px[y] for c in (b, g, r)) for y in reversed(range(SIZE)))
     header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(image), 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(image), 2835, 2835, 0, 0)
-    assert row_bytes % 4 == 0
-    sys.stdout.buffer.write(header + info + image)
+    return header + info + image
+
+
+def png(px):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    raw = b"".join(b"\0" + bytes(c for rgb in px[y] for c in rgb) for y in range(SIZE))
+    ihdr = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: gen_icon.py ICON.bmp ICON.png")
+    px = picture()
+    with open(sys.argv[1], "wb") as f:
+        f.write(bmp(px))
+    with open(sys.argv[2], "wb") as f:
+        f.write(png(px))
 
 
 if __name__ == "__main__":

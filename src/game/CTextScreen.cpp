@@ -1,5 +1,6 @@
 #include "game/CTextScreen.h"
 
+#include <cstring>
 #include <memory>
 
 #include "graphics/CGfxPage.h"
@@ -11,20 +12,35 @@ const uint32_t kTextColours[16] = {
 
 namespace {
 constexpr int kGlyphsPerRow = 64;
+constexpr size_t kGlyphKeys = 65536;
 constexpr uint8_t kWhite = 15, kBlack = 0;
+template <int RowBytes>
+void CopyRows(uint8_t* dest, ptrdiff_t pitch, const uint8_t* source) {
+    for (int row = 0; row < kCellHeight; ++row) std::memcpy(dest + row * pitch, source + row * RowBytes, RowBytes);
+}
+
 }  // namespace
 
 size_t CTextScreen::CachedGlyphs(int depth) const {
     auto it = cache.find(depth);
-    return it == cache.end() ? 0 : it->second.size();
+    if (it == cache.end()) return 0;
+    size_t count = 0;
+    for (const auto& glyph : it->second) count += glyph != nullptr;
+    return count;
 }
 
 CImage* CTextScreen::Glyph(uint8_t c, uint8_t fg, uint8_t bg) {
-    std::map<uint32_t, CImage>& glyphs = cache[page->GetDepth()];
+    if (page->GetDepth() != cachedDepth) {
+        cachedDepth = page->GetDepth();
+        glyphs = &cache[cachedDepth];
+        if (glyphs->empty()) glyphs->resize(kGlyphKeys);
+    }
     uint32_t key = Key(c, fg, bg);
-    auto it = glyphs.find(key);
-    if (it != glyphs.end()) return &it->second;
+    CImage* glyph = (*glyphs)[key].get();
+    return glyph ? glyph : MakeGlyph(key, c, fg, bg);
+}
 
+CImage* CTextScreen::MakeGlyph(uint32_t key, uint8_t c, uint8_t fg, uint8_t bg) {
     std::unique_ptr<CImage> glyph(
         font.GetSubImage((c % kGlyphsPerRow) * kCellWidth, (c / kGlyphsPerRow) * kCellHeight, kCellWidth, kCellHeight));
     if (!glyph) return nullptr;
@@ -36,11 +52,34 @@ CImage* CTextScreen::Glyph(uint8_t c, uint8_t fg, uint8_t bg) {
             for (uint32_t y = 0; y < uint32_t(kCellHeight); ++y)
                 glyph->SetPixel(x, y, glyph->GetPixel(x, y) != 0 ? fore : back);
     }
-    return &glyphs.emplace(key, *glyph).first->second;
+    (*glyphs)[key] = std::move(glyph);
+    return (*glyphs)[key].get();
 }
 
 void CTextScreen::PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) {
     if (!page) return;
     CImage* glyph = Glyph(c, fg, bg);
-    if (glyph) glyph->PutImage(page, x * kCellWidth, y * kCellHeight, PUT_AUTO);
+    if (!glyph) return;
+    // A cell wholly inside the clip rectangle of a page that needs no lock is a plain copy of
+    // its rows: the same pixels PutImage would write, without its general clipping.
+    int left = x * kCellWidth + page->GetOriginX(), top = y * kCellHeight + page->GetOriginY();
+    int bytesPerPixel = int(CImage::GetFaktor(uint32_t(glyph->GetDepth())));
+    int bytesPerRow = bytesPerPixel * kCellWidth;
+    if (bytesPerPixel > 0 && !page->NeedsLock() && page->GetBits() && glyph->GetDepth() == page->GetDepth() &&
+        !glyph->GetCompressList() && int(glyph->LineBytes()) == bytesPerRow && left >= page->GetClipLeft() &&
+        top >= page->GetClipTop() && left + kCellWidth - 1 <= page->GetClipRight() &&
+        top + kCellHeight - 1 <= page->GetClipBottom()) {
+        uint8_t* dest = page->GetBits() + ptrdiff_t(top) * page->GetPitch() + ptrdiff_t(left) * bytesPerPixel;
+        const uint8_t* source = glyph->GetData();
+        const ptrdiff_t pitch = page->GetPitch();
+        // Constant sizes let the compiler copy each row with a few vector moves.
+        switch (bytesPerPixel) {
+        case 2: CopyRows<2 * kCellWidth>(dest, pitch, source); break;
+        case 4: CopyRows<4 * kCellWidth>(dest, pitch, source); break;
+        case 3: CopyRows<3 * kCellWidth>(dest, pitch, source); break;
+        default: CopyRows<kCellWidth>(dest, pitch, source); break;
+        }
+        return;
+    }
+    glyph->PutImage(page, x * kCellWidth, y * kCellHeight, PUT_AUTO);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "game/ITextScreen.h"
 #include "graphics/CImage.h"
@@ -32,10 +34,14 @@ public:
 
 private:
     CImage* Glyph(uint8_t c, uint8_t fg, uint8_t bg);
+    CImage* MakeGlyph(uint32_t key, uint8_t c, uint8_t fg, uint8_t bg);
 
     const CImage& font;
     CGfxPage* page = nullptr;
     // One cache per page depth: the windowed page is 15-bit and the full-screen page 16-bit,
-    // and a glyph made for one would show wrong colours on the other.
-    std::map<int, std::map<uint32_t, CImage>> cache;
+    // and a glyph made for one would show wrong colours on the other. Indexed by key (at most
+    // 65,536 entries), since a frame looks up some two thousand cells.
+    std::map<int, std::vector<std::unique_ptr<CImage>>> cache;
+    int cachedDepth = -1;                                  // the depth of `glyphs`
+    std::vector<std::unique_ptr<CImage>>* glyphs = nullptr;  // cache[cachedDepth]
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "game/CTextTemplate.h"
@@ -11,6 +12,9 @@ struct Case {
     std::vector<int> args;
     const char* expected;
 };
+
+// Names the case by its template in test listings.
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class TextTemplateFormat : public ::testing::TestWithParam<Case> {};
 

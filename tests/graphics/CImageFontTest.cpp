@@ -7,6 +7,7 @@
 #include "graphics/CImageFont.h"
 #include "graphics/CWinGPage.h"
 #include "text/Log.h"
+#include "text/NoFontsEnvironment.h"
 
 namespace {
 
@@ -192,6 +193,22 @@ TEST(CImageFontDefault, ConvertsToTheRequestedDepth)
 {
     std::unique_ptr<CImageFont> font(CImageFont::CreateDefaultFont(16));
     EXPECT_EQ(font->GetGlyph('A').image->GetDepth(), 16);
+}
+
+std::vector<std::string> g_logged;
+
+TEST(CImageFontDefault, WithoutTypefacesTheBuiltinFaceIsUsedAndLogged)
+{
+    NoFontsEnvironment noFonts;
+    g_logged.clear();
+    SetLogSink([](const char* text, size_t) { g_logged.emplace_back(text); });
+    std::unique_ptr<CImageFont> font(CImageFont::CreateDefaultFont(32));
+    SetLogSink(nullptr);
+    ASSERT_EQ(g_logged.size(), 1u);
+    EXPECT_NE(g_logged[0].find("[Warning]"), std::string::npos);
+    EXPECT_NE(g_logged[0].find("built-in"), std::string::npos);
+    ASSERT_NE(font->GetGlyph('A').image, nullptr);
+    EXPECT_GT(font->TextWidth("Velkor"), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "platform/TextRasterizer.h"
+#include "text/NoFontsEnvironment.h"
 
 namespace {
 
@@ -92,6 +93,12 @@ TEST(TextRasterizer, RejectsNonsenseRequests)
 {
     EXPECT_EQ(plat::OpenFontFace(nullptr, 12, false), nullptr);
     EXPECT_EQ(plat::OpenFontFace("Arial", 0, false), nullptr);
+}
+
+TEST(TextRasterizer, NoInstalledFaceGivesNull)
+{
+    NoFontsEnvironment noFonts;
+    EXPECT_EQ(plat::OpenFontFace("Arial", 12, true), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// One frame of the playing state (the armpit, the razor, the status line) on the 15-bit
+// 640 × 300 window page, next to the floor of copying that page once with memcpy.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "game/CTextScreen.h"
+#include "game/GSGame.h"
+#include "graphics/CWinGPage.h"
+#include "text/Stream.h"
+
+namespace {
+
+struct Scene {
+    CImage font;
+    CWinGPage page;
+    CTextScreen screen{font};
+    GSGame game;
+
+    Scene() {
+        MemoryStream stream = OpenResourceStream(111, "WAVE");
+        font.Load(stream);
+        page.Create(0, 640, 300, 16);
+        screen.SetPage(&page);
+        SetProgramBaseFolder(VELKOR_SOURCE_DIR);
+        game.StartLevel(7);  // the biggest armpit
+        game.ShowIntro = false;
+        game.Tool = GSGame::kRazor;
+        game.Cursor = {30, 10};
+        // Some foam so every kind of cell shows.
+        for (int x = 20; x < 50; ++x)
+            for (int y = 5; y < 15; ++y) game.Level.AddFoam(x, y, (x * 7 + y * 13) % 100);
+        Frame();  // fill the glyph cache, as the first frames of a game do
+    }
+
+    void Frame() {
+        page.FillRect(0, 0, page.GetWidth(), page.GetHeight(), 0, false);
+        game.Draw(screen);
+    }
+};
+
+void BM_PlayFrame(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        scene.Frame();
+        benchmark::DoNotOptimize(scene.page.GetBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PageMemcpy(benchmark::State& state) {
+    Scene scene;
+    size_t bytes = size_t(scene.page.GetPitch()) * size_t(scene.page.GetHeight());
+    std::vector<uint8_t> copy(bytes);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), scene.page.GetBits(), bytes);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PageMemcpy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
