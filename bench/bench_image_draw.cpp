@@ -68,6 +68,25 @@ void BM_ClearPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearPage);
 
+// The same frame as plain 16-byte row copies without PutImage: what the access pattern
+// itself costs, to tell call overhead from memory traffic.
+void BM_FrameOfRawRowCopies(benchmark::State& state) {
+    Screen screen;
+    uint8_t* bits = screen.page.GetBits();
+    int pitch = screen.page.GetPitch();
+    for (auto _ : state) {
+        std::memset(bits, 0, size_t(pitch) * kPageHeight);
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const uint8_t* glyph = screen.glyphs[(row + column) & 15]->GetData();
+                uint8_t* cell = bits + row * kGlyphHeight * pitch + column * kGlyphWidth * 2;
+                for (int y = 0; y < kGlyphHeight; ++y) std::memcpy(cell + y * pitch, glyph + 16 * y, 16);
+            }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameOfRawRowCopies);
+
 void BM_MemcpyPage(benchmark::State& state) {
     Screen screen;
     size_t bytes = size_t(screen.page.GetPitch()) * kPageHeight;

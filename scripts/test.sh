@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the ASan+UBSan build (clang, with the fuzz targets) and the
-# normal build, and runs every test in both.
+# Installs what is missing, then builds and runs every test: the ASan+UBSan build (clang, with
+# the fuzz targets, each run briefly over its corpus), the normal build (with the headless
+# end-to-end scripts and the real-window test under Xvfb), and the audio mixer's thread under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,4 +14,9 @@ for preset in asan default; do
   echo "=== $preset tests ==="
   ctest --preset "$preset" || status=1
 done
+echo "=== tsan build (sound) ==="
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan --target test_sound -j 2
+echo "=== tsan tests ==="
+ctest --preset tsan || status=1
 exit $status

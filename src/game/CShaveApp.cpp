@@ -4,6 +4,7 @@
 #include "game/GSGame.h"
 #include "game/GSMenu.h"
 #include "graphics/CGfxPage.h"
+#include "gui/CGuiService.h"
 #include "sound/CSoundSystem.h"
 #include "text/Log.h"
 #include "text/Stream.h"
@@ -38,6 +39,8 @@ bool CShaveApp::Init() {
     if (!CreateDisplay(kWindowWidth, kWindowHeight, kPageDepth, kFramedWindow)) return false;
     Settings().SetInt("fs_resx", kFullscreenWidth);
     Settings().SetInt("fs_resy", kFullscreenHeight);
+    // GUI notifications reach the top state through the state machine.
+    static_cast<CComponent&>(GetGuiService()).AddListener(static_cast<CStateMachine*>(this));
     CSoundSystem& sound = GetSoundSystem();
     shaveSound = sound.LoadWave(ProgramPath("data\\shave.wav").c_str(), false, kEffectsCategory);
     foamSound = sound.LoadWave(ProgramPath("data\\foam.wav").c_str(), false, kEffectsCategory);
@@ -50,7 +53,10 @@ void CShaveApp::Exit() {
     while (!Stack().empty()) PopState();
 }
 
-void CShaveApp::Update(float elapsed) { UpdateStates(elapsed); }
+void CShaveApp::Update(float elapsed) {
+    UpdateStates(elapsed);
+    GetGuiService().Update(elapsed);
+}
 
 void CShaveApp::Render(CGfxPage* page) {
     if (!page) return;
@@ -60,6 +66,7 @@ void CShaveApp::Render(CGfxPage* page) {
     if (IsFullscreen()) page->SetOrigin(0, kFullscreenOriginY);
     for (CGameState* state : Stack()) state->Render(page);
     if (IsFullscreen()) page->SetOrigin(0, 0);
+    GetGuiService().Render(page);
 }
 
 void CShaveApp::FixedUpdate() {

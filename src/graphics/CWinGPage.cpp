@@ -59,7 +59,7 @@ bool CWinGPage::Create(plat::HWND newWindow, int newWidth, int newHeight, int ne
     }
     SetupPage(newWindow, newWidth, newHeight, newDepth);
     size_t size = size_t(pitch) * size_t(height);
-    pageMemory.reset(new (std::nothrow) uint8_t[size ? size : 1]);
+    pageMemory.reset(new (std::nothrow) uint8_t[size ? size : 1]());  // zeroed, row padding included
     if (!pageMemory) {
         LogError("CWinGPage::Create could not allocate %zu bytes for a %d x %d page.", size, width, height);
         bits = nullptr;

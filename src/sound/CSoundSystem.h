@@ -200,6 +200,9 @@ private:
     SoundTask task;
 };
 
+// The asset-sound layer (loading, events, assets) is the same object; its messages say "XSound".
+using XSound = CSoundSystem;
+
 // Task priority of the sound system among the application's tasks.
 constexpr int kSoundTaskPriority = 5000;
 
