@@ -109,11 +109,6 @@ void XBaseApp::RemoveAllTasks() {
     }
 }
 
-void XBaseApp::InputTask::OnRemoved() {
-    input.RemoveAllListeners();
-    input.Release();
-}
-
 void XBaseApp::Pause() {
     displayFlags |= kDisplayPaused;
     for (ITask* task : tasks) task->Pause();
@@ -260,8 +255,8 @@ bool XBaseApp::CreateDisplay(int width, int height, int depth, uint32_t flags) {
 
     if (!inputReady) {
         if (!input.Initialize(&GetEnvironment(), window)) return false;
-        inputTask.priority = kInputTaskPriority;
-        AddTask(&inputTask);
+        input.Task()->priority = kInputTaskPriority;
+        AddTask(input.Task());
         input.AddListener(this);
         inputReady = 1;
     }

@@ -118,16 +118,6 @@ public:
     float UpdateClock() const { return updateClock; }
 
 protected:
-    // The input's place in the task list: its OnRemoved lets the input go.
-    class InputTask : public ITask {
-    public:
-        explicit InputTask(CDXInput& input) : input(input) {}
-        void OnRemoved() override;
-
-    private:
-        CDXInput& input;
-    };
-
     // Outer size of the windowed frame for a client of width × height under the flags.
     static void FramedSize(uint32_t flags, int& width, int& height);
 
@@ -151,5 +141,4 @@ protected:
     std::vector<std::string> arguments;
     int32_t active = 0;  // the last WM_ACTIVATE wParam
     CDXInput input;
-    InputTask inputTask{input};
 };

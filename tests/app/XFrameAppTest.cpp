@@ -119,6 +119,31 @@ TEST_F(XFrameAppTest, ConsolePausesEventsButNotFrames) {
     plat::headless::ReleaseKey(87);
 }
 
+// The paused branch never runs the quit sequence: a quit waits for the console to close.
+TEST_F(XFrameAppTest, QuitWhilePausedWaitsForTheConsoleToClose) {
+    RecordingApp app;
+    ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
+    // Input first (1000), then sound (5000).
+    ASSERT_EQ(app.Tasks().size(), 2u);
+    EXPECT_EQ(app.Tasks()[0], app.Input().Task());
+    EXPECT_EQ(app.Tasks()[0]->priority, 1000);
+    app.ToggleConsole();
+    app.RequestQuit();
+    plat::headless::AdvanceClock(2);
+    app.IdlePass();
+    EXPECT_EQ(app.frames, 0);
+    EXPECT_EQ(app.Tasks().size(), 2u);  // nothing closed
+    plat::MSG message;
+    EXPECT_FALSE(plat::PeekMessage(message, false) && message.message == plat::WM_CLOSE);
+    app.ToggleConsole();
+    app.IdlePass();
+    EXPECT_EQ(app.frames, 0);
+    EXPECT_TRUE(app.Tasks().empty());  // the quit sequence closed the display
+    ASSERT_TRUE(plat::PeekMessage(message, true));
+    EXPECT_EQ(message.message, plat::WM_CLOSE);
+    EXPECT_EQ(message.hwnd, app.GetWindow());
+}
+
 struct DisplaySpy : QueuedMessageListener {
     std::vector<Message> changes;
     bool OnMessage(const Message& m) override {
