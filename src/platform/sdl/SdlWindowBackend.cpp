@@ -90,6 +90,10 @@ POINT PicturePoint(HWND handle, int x, int y) {
     return OutputToPicture(FitPicture(width, height, pictureWidth, pictureHeight), pictureWidth, pictureHeight, x, y);
 }
 
+bool IsInvisibleDriver(const char* name) {
+    return name && (SDL_strcmp(name, "offscreen") == 0 || SDL_strcmp(name, "dummy") == 0);
+}
+
 class SdlBackend : public WindowBackend {
 public:
     WPARAM buttons = 0;  // MK_ bits of the buttons held, as the events told them
@@ -99,8 +103,26 @@ public:
         // The last window closing must not end SDL's event flow: WM_CLOSE handles it.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // SDL falls back to drawing into memory when it finds no display; a game nobody can
+        // see is no use, so those drivers count only when asked for by name.
+        const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+        bool named = chosen && *chosen;
+        if (!named) {
+            std::string drivers;
+            for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+                std::string name = SDL_GetVideoDriver(i);
+                if (IsInvisibleDriver(name.c_str())) continue;
+                drivers += (drivers.empty() ? "" : ",") + name;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             reason = SDL_GetError();
+            return false;
+        }
+        if (!named && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            reason = "no display found (DISPLAY and WAYLAND_DISPLAY lead nowhere)";
             return false;
         }
         SDL_StartTextInput();
