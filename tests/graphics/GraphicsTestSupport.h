@@ -8,6 +8,9 @@
 
 #include "text/Log.h"
 
+// Own namespace: other test files of this program keep helpers of the same names.
+namespace graphics_test {
+
 // Collects every log text while alive.
 class LogCapture {
 public:
@@ -31,10 +34,14 @@ private:
     static void Sink(const char* text, size_t sizeWithZero) { Lines().emplace_back(text, sizeWithZero - 1); }
 };
 
+}  // namespace graphics_test
+
 #include <cstdint>
 
 #include "graphics/CGfxPage.h"
 #include "graphics/CPalette.h"
+
+namespace graphics_test {
 
 // A page over plain memory that counts the lock calls images make and keeps a palette.
 class MemoryPage : public CGfxPage {
@@ -56,3 +63,8 @@ public:
     CPalette palette;
     int locks = 0, releases = 0;
 };
+
+}  // namespace graphics_test
+
+using graphics_test::LogCapture;
+using graphics_test::MemoryPage;
