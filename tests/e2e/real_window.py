@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""The program in a real X server (Xvfb): its window has the title "TRN6" and a 640 x 300
+client, what it shows is the title screen exactly as the headless backend draws it (and only
+the text screen's colours), Alt+Enter switches to full screen and
+back, and the close button ends it with exit code 0.
+
+usage: real_window.py PROGRAM [INSTALL-SCRIPT]
+Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb).
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+SCREEN_W, SCREEN_H = 1024, 768
+CLIENT_W, CLIENT_H = 640, 300
+TITLE = "TRN6"
+# The sixteen text colours; a 15- or 16-bit page keeps 5 or 6 bits of each channel.
+TEXT_COLOURS = [
+    0x000000, 0x000083, 0x008300, 0x008383, 0x830000, 0x830083, 0x838300, 0xC5C5C5,
+    0x838383, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+]
+CHANNEL_TOLERANCE = 10
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOOLS = ["Xvfb", "xdotool", "xwininfo", "import"]
+
+
+class Failure(Exception):
+    pass
+
+
+def log(text):
+    print("real_window: " + text, flush=True)
+
+
+def ensure_tools(install_script):
+    if all(shutil.which(t) for t in TOOLS):
+        return True
+    if install_script and os.path.exists(install_script):
+        log("installing the X test tools with " + install_script)
+        subprocess.run(["bash", install_script], check=False)
+    return all(shutil.which(t) for t in TOOLS)
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+         "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.time() + 15
+    while not number.endswith(b"\n") and time.time() < deadline:
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip():
+        server.kill()
+        raise Failure("Xvfb did not start")
+    return server, ":" + number.decode().strip()
+
+
+def x(env, *command, check=True):
+    result = subprocess.run(list(command), env=env, capture_output=True, text=True, timeout=30)
+    if check and result.returncode != 0:
+        raise Failure("%s failed: %s" % (" ".join(command), result.stderr.strip()))
+    return result.stdout
+
+
+def find_window(env, program, timeout=30):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if program.poll() is not None:
+            raise Failure("the program ended (exit code %d) before it showed a window" % program.returncode)
+        ids = x(env, "xdotool", "search", "--name", "^%s$" % TITLE, check=False).split()
+        if ids:
+            return ids[0]
+        time.sleep(0.2)
+    raise Failure('no window titled "%s" appeared' % TITLE)
+
+
+def geometry(env, window):
+    info = {}
+    for line in x(env, "xwininfo", "-id", window).splitlines():
+        if ":" in line:
+            key, _, value = line.strip().partition(":")
+            info[key.strip()] = value.strip()
+    return int(info["Width"]), int(info["Height"])
+
+
+def wait_for_size(env, window, size, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if geometry(env, window) == size:
+            return
+        time.sleep(0.2)
+    raise Failure("the window is %dx%d, expected %dx%d" % (geometry(env, window) + size))
+
+
+def press_alt_enter(env):
+    """Held long enough for a program that reads the keyboard state once per step (50 ms)."""
+    x(env, "xdotool", "keydown", "alt")
+    time.sleep(0.1)
+    x(env, "xdotool", "keydown", "Return")
+    time.sleep(0.3)
+    x(env, "xdotool", "keyup", "Return")
+    time.sleep(0.1)
+    x(env, "xdotool", "keyup", "alt")
+
+
+def screenshot(env, window):
+    """The window's pixels as (width, height, bytes of r, g, b)."""
+    data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], env=env, capture_output=True,
+                          timeout=30).stdout
+    return read_ppm(data)
+
+
+def read_ppm(data):
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    if fields[0] != b"P6" or int(fields[3]) != 255:
+        raise Failure("unexpected screenshot format")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos + 1:pos + 1 + width * height * 3]
+
+
+def nearest_text_colour(r, g, b):
+    best = None
+    for colour in TEXT_COLOURS:
+        cr, cg, cb = colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF
+        distance = max(abs(cr - r), abs(cg - g), abs(cb - b))
+        if best is None or distance < best[0]:
+            best = (distance, colour)
+    return best
+
+
+def check_text_screen(env, window, what):
+    """Every pixel is one of the text colours, and the screen is not one plain colour."""
+    width, height, pixels = screenshot(env, window)
+    seen = {}
+    strays = 0
+    for i in range(0, len(pixels), 3 * 7):  # every seventh pixel is plenty
+        distance, colour = nearest_text_colour(pixels[i], pixels[i + 1], pixels[i + 2])
+        if distance > CHANNEL_TOLERANCE:
+            strays += 1
+        else:
+            seen[colour] = seen.get(colour, 0) + 1
+    sampled = len(pixels) // 21
+    if strays > sampled // 100:
+        raise Failure("%s: %d of %d sampled pixels are none of the text colours" % (what, strays, sampled))
+    if len(seen) < 2:
+        raise Failure("%s: the picture is one plain colour %s" % (what, ["%06X" % c for c in seen]))
+    log("%s: %dx%d, colours %s" % (what, width, height, " ".join("%06X" % c for c in sorted(seen))))
+
+
+def headless_title_screen(program_path, workdir):
+    """The title screen as the headless backend draws it: the pixels the window should show."""
+    script = os.path.join(workdir, "title.script")
+    picture = os.path.join(workdir, "title.png")
+    with open(script, "w") as f:
+        f.write("frames 20\npng %s\nquit\n" % picture)
+    result = subprocess.run([program_path, "--headless", "--script", script], capture_output=True, text=True,
+                            timeout=60)
+    if result.returncode != 0 or not os.path.exists(picture):
+        raise Failure("the headless run could not draw the title screen: %s" % (result.stdout + result.stderr))
+    data = subprocess.run(["convert", picture, "-depth", "8", "ppm:-"], capture_output=True, timeout=30).stdout
+    return read_ppm(data)
+
+
+def compare(expected, actual, what):
+    width, height, want = expected
+    got_width, got_height, got = actual
+    if (width, height) != (got_width, got_height):
+        raise Failure("%s: the screen is %dx%d, the page %dx%d" % (what, got_width, got_height, width, height))
+    differing = 0
+    first = None
+    for i in range(0, len(want), 3):
+        if max(abs(want[i + k] - got[i + k]) for k in range(3)) > CHANNEL_TOLERANCE:
+            differing += 1
+            if first is None:
+                first = (i // 3 % width, i // 3 // width)
+    if differing:
+        raise Failure("%s: %d pixels differ from the page drawn headless, the first at %s" % (what, differing, first))
+    log("%s: every pixel as the headless page" % what)
+
+
+def run(program_path, install_script):
+    if not ensure_tools(install_script):
+        log("SKIPPED: Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
+        return SKIP
+    server, display = start_xvfb()
+    program = None
+    workdir = tempfile.mkdtemp(prefix="trn6-x-")
+    try:
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=workdir)
+        env.pop("SDL_VIDEODRIVER", None)
+        os.chmod(workdir, 0o700)
+        program = subprocess.Popen([program_path, "-w"], env=env, cwd=workdir, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT)
+        window = find_window(env, program)
+        size = geometry(env, window)
+        if size != (CLIENT_W, CLIENT_H):
+            raise Failure("client is %dx%d, expected %dx%d" % (size + (CLIENT_W, CLIENT_H)))
+        time.sleep(1.5)  # the title screen is drawn on the first frames
+        check_text_screen(env, window, "windowed")
+        compare(headless_title_screen(program_path, workdir), screenshot(env, window), "windowed")
+
+        press_alt_enter(env)
+        wait_for_size(env, window, (SCREEN_W, SCREEN_H))
+        time.sleep(1.0)
+        check_text_screen(env, window, "full screen")
+
+        press_alt_enter(env)
+        wait_for_size(env, window, (CLIENT_W, CLIENT_H))
+        time.sleep(0.5)
+        check_text_screen(env, window, "windowed again")
+
+        x(env, sys.executable, os.path.join(HERE, "x11close.py"), window)
+        try:
+            code = program.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            raise Failure("the close button did not end the program")
+        if code != 0:
+            raise Failure("the program ended with exit code %d after the close button" % code)
+        log("passed")
+        return 0
+    except Failure as failure:
+        log("FAILED: %s" % failure)
+        if program and program.poll() is None:
+            program.kill()
+        if program:
+            output = program.communicate()[0]
+            if output:
+                log("program output:\n" + output.decode(errors="replace")[-3000:])
+        return 1
+    finally:
+        if program and program.poll() is None:
+            program.kill()
+            program.wait()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (2, 3):
+        print(__doc__.strip(), file=sys.stderr)
+        sys.exit(2)
+    sys.exit(run(sys.argv[1], sys.argv[2] if len(sys.argv) == 3 else None))
