@@ -18,6 +18,8 @@ function(velkor_test_folder folder)
   target_include_directories(${_name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${_name} PRIVATE VELKOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                               VELKOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Only one variable fits here (the discovered tests split a list); the test presets set
+  # SDL_AUDIODRIVER too.
   gtest_discover_tests(${_name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy")
 endfunction()

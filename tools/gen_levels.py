@@ -3,8 +3,9 @@
 
 Each file: 24 rows of exactly 80 grid characters ('1'-'5' hair of 20-100, 'x' bare skin,
 '.' outside the armpit), then foam supply, endurance, target percent and the customer's name.
-Customers rise in difficulty: bigger armpits, longer hair, less foam, less patience and lower
-targets. The shapes come from simple geometry plus a seeded generator, so the files are stable.
+Customers rise in difficulty: bigger armpits, longer hair, less patience and lower targets.
+Foam is measured to the work: a brush sweep along a row lathers a band five cells high, and
+cells with long hair need two or three razor passes, each on fresh foam. The shapes come from simple geometry plus a seeded generator, so the files are stable.
 
 Usage: tools/gen_levels.py data/
 """
@@ -42,12 +43,12 @@ CUSTOMERS = [
     # name, shape, hair (min, max digit), bald share, foam, endurance, target
     ("Mr. Hairwell", ellipse(40, 12, 16, 6), (1, 2), 0.10, 200, 100, 50),
     ("Aunt Berta", ellipse(38, 11, 22, 7), (1, 3), 0.08, 230, 90, 40),
-    ("Bruno the Bouncer", ellipse(40, 12, 28, 9), (2, 4), 0.05, 300, 80, 35),
-    ("Professor Zottel", rotated(40, 12, 34, 7, 0.35), (2, 5), 0.15, 280, 75, 30),
-    ("Olga from the Circus", union(ellipse(30, 11, 16, 8), ellipse(52, 13, 16, 8)), (3, 5), 0.06, 300, 65, 28),
-    ("Count Kitzlig", minus(ellipse(40, 12, 30, 10), ellipse(40, 4, 24, 7)), (2, 5), 0.05, 220, 45, 25),
-    ("Yeti Jim", union(ellipse(40, 12, 34, 10), ellipse(15, 6, 10, 5), ellipse(66, 18, 10, 5)), (4, 5), 0.02, 360, 60, 20),
-    ("Madame Mimosa", union(rotated(40, 12, 38, 4, -0.25), ellipse(40, 12, 10, 5)), (3, 5), 0.10, 200, 35, 15),
+    ("Bruno the Bouncer", ellipse(40, 12, 28, 9), (2, 4), 0.05, 420, 80, 35),
+    ("Professor Zottel", rotated(40, 12, 34, 7, 0.35), (2, 5), 0.15, 380, 75, 30),
+    ("Olga from the Circus", union(ellipse(30, 11, 16, 8), ellipse(52, 13, 16, 8)), (3, 5), 0.06, 560, 65, 28),
+    ("Count Kitzlig", minus(ellipse(40, 12, 30, 10), ellipse(40, 4, 24, 7)), (2, 5), 0.05, 470, 45, 25),
+    ("Yeti Jim", union(ellipse(40, 12, 34, 10), ellipse(15, 6, 10, 5), ellipse(66, 18, 10, 5)), (4, 5), 0.02, 650, 60, 30),
+    ("Madame Mimosa", union(rotated(40, 12, 38, 4, -0.25), ellipse(40, 12, 10, 5)), (3, 5), 0.10, 340, 35, 15),
 ]
 
 

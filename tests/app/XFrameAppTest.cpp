@@ -82,6 +82,35 @@ TEST_F(XFrameAppTest, RunChangesStateByEventAndShutsDown) {
     EXPECT_EQ(app.GetPage(), nullptr);
 }
 
+// Inactive, the loop only pumps messages: no step, no frame. Run answers the WM_QUIT code.
+TEST_F(XFrameAppTest, InactiveApplicationNeitherStepsNorDraws) {
+    struct WindowSpy : QueuedMessageListener {
+        bool OnMessage(const Message&) override { return false; }
+    } spy;  // outlives the application
+    RecordingApp app;
+    app.init = [&] {
+        if (!app.CreateDisplay(640, 300, 16, kDisplayFramed)) return false;
+        app.AddListener(&spy);
+        plat::SendMessage(app.GetWindow(), plat::WM_ACTIVATE, plat::WA_INACTIVE, 0);
+        return true;
+    };
+    int idle = 0;
+    plat::headless::SetIdleHook([&] {
+        plat::headless::AdvanceClock(2);
+        if (++idle == 50) plat::PostQuitMessage(7);
+    });
+    EXPECT_EQ(app.Run(), 7);
+    EXPECT_EQ(app.fixedUpdates, 0);
+    EXPECT_EQ(app.frames, 0);
+    // Window messages reach the hub as MSG_WINDOW, but inboxes wait for a fixed step.
+    ASSERT_FALSE(spy.inbox.empty());
+    EXPECT_EQ(spy.inbox.front().text, "velkor");
+    bool sawActivate = false;
+    for (const Message& m : spy.inbox) sawActivate |= m.p1 == int32_t(plat::WM_ACTIVATE);
+    EXPECT_TRUE(sawActivate);
+    app.RemoveListener(&spy);
+}
+
 TEST_F(XFrameAppTest, FailedInitEndsRunAtOnce) {
     RecordingApp app;
     app.init = [] { return false; };

@@ -2,7 +2,8 @@
 """The program in a real X server (Xvfb): its window has the title "TRN6" and a 640 x 300
 client, what it shows is the title screen exactly as the headless backend draws it (and only
 the text screen's colours), Alt+Enter switches to full screen and
-back, and the close button ends it with exit code 0.
+back, P starts a game with the first customer's request as the headless backend draws it, and
+the close button ends it with exit code 0.
 
 usage: real_window.py PROGRAM [INSTALL-SCRIPT]
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb).
@@ -166,16 +167,17 @@ def check_text_screen(env, window, what):
     log("%s: %dx%d, colours %s" % (what, width, height, " ".join("%06X" % c for c in sorted(seen))))
 
 
-def headless_title_screen(program_path, workdir):
-    """The title screen as the headless backend draws it: the pixels the window should show."""
-    script = os.path.join(workdir, "title.script")
-    picture = os.path.join(workdir, "title.png")
+def headless_screen(program_path, workdir, name, commands):
+    """A screen as the headless backend draws it after the script commands: the pixels the
+    window should show."""
+    script = os.path.join(workdir, name + ".script")
+    picture = os.path.join(workdir, name + ".png")
     with open(script, "w") as f:
-        f.write("frames 20\npng %s\nquit\n" % picture)
+        f.write("%s\npng %s\nquit\n" % (commands, picture))
     result = subprocess.run([program_path, "--headless", "--script", script], capture_output=True, text=True,
                             timeout=60)
     if result.returncode != 0 or not os.path.exists(picture):
-        raise Failure("the headless run could not draw the title screen: %s" % (result.stdout + result.stderr))
+        raise Failure("the headless run could not draw the %s screen: %s" % (name, result.stdout + result.stderr))
     data = subprocess.run(["convert", picture, "-depth", "8", "ppm:-"], capture_output=True, timeout=30).stdout
     return read_ppm(data)
 
@@ -216,7 +218,7 @@ def run(program_path, install_script):
             raise Failure("client is %dx%d, expected %dx%d" % (size + (CLIENT_W, CLIENT_H)))
         time.sleep(1.5)  # the title screen is drawn on the first frames
         check_text_screen(env, window, "windowed")
-        compare(headless_title_screen(program_path, workdir), screenshot(env, window), "windowed")
+        compare(headless_screen(program_path, workdir, "title", "frames 20"), screenshot(env, window), "windowed")
 
         press_alt_enter(env)
         wait_for_size(env, window, (SCREEN_W, SCREEN_H))
@@ -227,6 +229,14 @@ def run(program_path, install_script):
         wait_for_size(env, window, (CLIENT_W, CLIENT_H))
         time.sleep(0.5)
         check_text_screen(env, window, "windowed again")
+
+        # P starts a game: the first customer's request, exactly as the headless run shows it.
+        x(env, "xdotool", "keydown", "p")
+        time.sleep(0.3)
+        x(env, "xdotool", "keyup", "p")
+        time.sleep(1.0)
+        started = headless_screen(program_path, workdir, "play", "frames 20\nkey-down 25\nframes 3\nkey-up 25\nframes 10")
+        compare(started, screenshot(env, window), "game started with P")
 
         x(env, sys.executable, os.path.join(HERE, "x11close.py"), window)
         try:
