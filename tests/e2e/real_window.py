@@ -208,6 +208,9 @@ def run(program_path, install_script):
     workdir = tempfile.mkdtemp(prefix="trn6-x-")
     try:
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=workdir)
+        # In the sanitizer build: leaks of the desktop libraries SDL loads are not the program's.
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS", ""),
+                                                     "suppressions=" + os.path.join(HERE, "lsan.supp")]))
         env.pop("SDL_VIDEODRIVER", None)
         os.chmod(workdir, 0o700)
         program = subprocess.Popen([program_path, "-w"], env=env, cwd=workdir, stdout=subprocess.PIPE,
