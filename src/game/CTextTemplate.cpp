@@ -12,26 +12,26 @@ CTextTemplate CTextTemplate::AddArgument(int value) const {
 }
 
 std::string CTextTemplate::Format() const {
-    std::string out, spec;
+    std::string out, placeholder;
     bool inside = false;
     for (char c : text) {
         if (c != '%') {
-            (inside ? spec : out) += c;
+            (inside ? placeholder : out) += c;
         } else if (!inside) {
-            spec.clear();
+            placeholder.clear();
             inside = true;
         } else {
             inside = false;
-            if (spec.empty())
+            if (placeholder.empty())
                 out += '%';
             else
-                AppendArgument(out, spec);
+                AppendArgument(out, placeholder);
         }
     }
     return out;  // a placeholder still open at the end is dropped
 }
 
-void CTextTemplate::AppendArgument(std::string& out, const std::string& spec) const {
+void CTextTemplate::AppendArgument(std::string& out, const std::string& placeholder) const {
     char pad = 0;
     bool hex = false;
     int fields[3] = {0, 0, 0};
@@ -44,8 +44,8 @@ void CTextTemplate::AppendArgument(std::string& out, const std::string& spec) co
         number = 0;
         minus = false;
     };
-    for (size_t i = 0; i < spec.size(); ++i) {
-        char c = spec[i];
+    for (size_t i = 0; i < placeholder.size(); ++i) {
+        char c = placeholder[i];
         if (c >= '1' && c <= '9')
             number = number * 10 + (c - '0');
         else if (c == '0' && i == 0)

@@ -15,7 +15,7 @@ public:
     std::string Format() const;
 
 private:
-    void AppendArgument(std::string& out, const std::string& spec) const;
+    void AppendArgument(std::string& out, const std::string& placeholder) const;
 
     std::string text;
     std::vector<std::string> arguments;
