@@ -58,23 +58,11 @@ inline uint32_t MixBytes(uint32_t d, uint32_t s, Mix mix) {
            mix(d & 0xFF, s & 0xFF);
 }
 
-// Depths whose pixels are whole bytes, and their size.
-constexpr int32_t PixelBytes(int32_t depth) {
-    switch (depth) {
-        case 8: return 1;
-        case 15:
-        case 16: return 2;
-        case 24: return 3;
-        case 32: return 4;
-        default: return 0;
-    }
-}
-
 int32_t MinPitchForDepth(int32_t depth, int32_t width) {
     switch (depth) {
         case 1: return (width + 7) / 8;
         case 4: return (width + 1) / 2;
-        default: return width * PixelBytes(depth);
+        default: return width * WholePixelBytes(depth);
     }
 }
 
@@ -173,7 +161,7 @@ struct ContextRoutines {
 
     template <int Depth>
     static void CopySpan(const D& s, int32_t x, int32_t y, int32_t w, int32_t toX, int32_t toY, D& t) {
-        constexpr int32_t bytes = PixelBytes(Depth);
+        constexpr int32_t bytes = WholePixelBytes(Depth);
         if constexpr (bytes > 0) {
             std::memmove(At(t, toX, toY, bytes), At(s, x, y, bytes), size_t(w) * bytes);
         } else if constexpr (Depth == 4) {
@@ -248,7 +236,7 @@ struct ContextRoutines {
     template <int Depth>
     static void BlendArea(const D& s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t toX, int32_t toY,
                           uint32_t alpha, D& t) {
-        constexpr int32_t bytes = PixelBytes(Depth);
+        constexpr int32_t bytes = WholePixelBytes(Depth);
         for (int32_t row = 0; row < h; ++row) {
             const uint8_t* src = At(s, x, y + row, bytes);
             uint8_t* dst = At(t, toX, toY + row, bytes);

@@ -24,18 +24,6 @@ uint8_t* AllocateZeroed(size_t size) {
     return block;
 }
 
-// Whole bytes of one pixel for the depths that have them; 0 for packed depths, without a log line.
-uint32_t BytesPerPixel(uint32_t depth) {
-    switch (depth) {
-    case 8: return 1;
-    case 15:
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
-    }
-}
-
 uint32_t ReadValue(const uint8_t* p, uint32_t depth) {
     switch (depth) {
     case 8: return p[0];
@@ -182,7 +170,7 @@ void CImage::SetCompressList(const uint8_t* list, uint32_t size) {
 
 uint32_t CImage::GetPixel(uint32_t x, uint32_t y) const {
     if (!pixels || x >= width || y >= height) return 0;
-    uint32_t bpp = BytesPerPixel(depth);
+    uint32_t bpp = uint32_t(WholePixelBytes(int(depth)));
     if (bpp == 0) {
         LogInfo("Fehler: Image.GetPixel Unsupported Format %lu.", static_cast<unsigned long>(depth));
         return 0;
@@ -192,7 +180,7 @@ uint32_t CImage::GetPixel(uint32_t x, uint32_t y) const {
 
 void CImage::SetPixel(uint32_t x, uint32_t y, uint32_t value) {
     if (!pixels || x >= width || y >= height) return;
-    uint32_t bpp = BytesPerPixel(depth);
+    uint32_t bpp = uint32_t(WholePixelBytes(int(depth)));
     if (bpp == 0) {
         LogInfo("Fehler: Image.GetPixel Unsupported Format %lu.", static_cast<unsigned long>(depth));
         return;
@@ -281,7 +269,7 @@ int CImage::Convert(int target, const CPalette* palette) {
         return 0;
     }
     size_t count = size_t(width) * height;
-    uint32_t fromBytes = BytesPerPixel(source), toBytes = BytesPerPixel(target);
+    uint32_t fromBytes = uint32_t(WholePixelBytes(int(source))), toBytes = uint32_t(WholePixelBytes(int(target)));
     uint8_t* converted = AllocateZeroed(count * toBytes);
     if (!converted) {
         LogError("Image.Convert could not allocate %zu bytes for a %u x %u image.", count * toBytes,

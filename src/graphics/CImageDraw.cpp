@@ -18,17 +18,6 @@ struct CImage::Clip {
 
 namespace {
 
-uint32_t PixelBytes(int depth) {
-    switch (depth) {
-    case 8: return 1;
-    case 15:
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
-    }
-}
-
 inline uint32_t Load16(const uint8_t* p) {
     uint16_t v;
     std::memcpy(&v, p, 2);
@@ -245,7 +234,7 @@ void CImage::PutCompressedAlpha(CGfxPage* page, uint8_t* dest, const Clip& clip,
         return;
     }
     int pageDepth = page->GetDepth();
-    uint32_t destBytes = PixelBytes(pageDepth);
+    uint32_t destBytes = uint32_t(WholePixelBytes(pageDepth));
     uint32_t colour = maskImage ? maskImage->colourKey : 0;
     const uint8_t* alpha = pixels + size_t(clip.rowSkip) * width + clip.colSkip;
     RunWalker walker(compressList, compressListSize);
@@ -278,7 +267,7 @@ void CImage::PutCompressedAlphaMask(uint8_t* dest, const uint8_t* source, const 
                 unsigned(maskImage->height), unsigned(maskImage->depth), unsigned(width), unsigned(height));
         return;
     }
-    uint32_t bytes = PixelBytes(pageDepth);
+    uint32_t bytes = uint32_t(WholePixelBytes(pageDepth));
     size_t maskStep = maskImage->LineBytes();
     const uint8_t* alpha = maskImage->pixels + size_t(clip.rowSkip) * maskStep + clip.colSkip;
     RunWalker walker(maskImage->compressList, maskImage->compressListSize);
@@ -431,7 +420,7 @@ int CImage::PutImage(CGfxPage* page, int x, int y, uint32_t flags, CImage* maskI
     if ((flags == 0 || (flags == PUT_AUTO && !compressList)) && depth == pageDepth && depth >= 8 &&
         !page->NeedsLock() && x >= page->GetClipLeft() && y >= page->GetClipTop() &&
         x + width <= page->GetClipRight() + 1 && y + height <= page->GetClipBottom() + 1 && page->GetBits()) {
-        uint32_t bytes = PixelBytes(depth);
+        uint32_t bytes = uint32_t(WholePixelBytes(depth));
         size_t rowBytes = size_t(width) * bytes;
         CopyRows(page->GetBits() + ptrdiff_t(y) * page->GetPitch() + ptrdiff_t(x) * bytes, page->GetPitch(), pixels,
                  rowBytes, rowBytes, height);
@@ -472,9 +461,9 @@ int CImage::PutImage(CGfxPage* page, int x, int y, uint32_t flags, CImage* maskI
 
     int pitch = page->GetPitch();
     uint8_t* destRow = bits + ptrdiff_t(y) * pitch;
-    uint32_t bytes = PixelBytes(depth);
+    uint32_t bytes = uint32_t(WholePixelBytes(depth));
     const uint8_t* source = pixels + size_t(clip.rowSkip) * LineBytes() + size_t(clip.colSkip) * bytes;
-    uint8_t* dest = destRow + ptrdiff_t(x) * PixelBytes(pageDepth);
+    uint8_t* dest = destRow + ptrdiff_t(x) * uint32_t(WholePixelBytes(pageDepth));
 
     switch (pageDepth) {
     case 1:

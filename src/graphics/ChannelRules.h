@@ -14,6 +14,18 @@ constexpr bool IsKnownDepth(unsigned depth) {
 // Bytes per pixel of depths 8, 15, 16, 24 and 32; any other depth logs and gives 0.
 uint32_t GetFaktor(uint32_t depth);
 
+// The same without a log line: 0 for the packed depths 1 and 4 and for unknown depths.
+constexpr int WholePixelBytes(int depth) {
+    switch (depth) {
+    case 8: return 1;
+    case 15:
+    case 16: return 2;
+    case 24: return 3;
+    case 32: return 4;
+    default: return 0;
+    }
+}
+
 // Masks that drop the lowest bit of every channel, for halving without carries between fields.
 constexpr uint16_t kHalfMask15 = 0x7bde;
 constexpr uint16_t kHalfMask16 = 0xf79e;

@@ -68,13 +68,13 @@ TEST_F(XBaseAppTest, TasksKeepPriorityOrderAndAreRemovedInOrder) {
     RecordingApp app;
     std::vector<std::string> log;
     bool deleted = false;
-    struct Spec {
+    struct TaskCase {
         const char* tag;
         int priority;
     };
-    const Spec specs[] = {{"a", 5000}, {"b", 1000}, {"c", 5000}, {"d", 0}, {"e", 1000}};
+    const TaskCase cases[] = {{"a", 5000}, {"b", 1000}, {"c", 5000}, {"d", 0}, {"e", 1000}};
     std::vector<CountingTask*> made;
-    for (const Spec& s : specs) {
+    for (const TaskCase& s : cases) {
         auto* t = new CountingTask;
         t->tag = s.tag;
         t->priority = s.priority;
