@@ -314,7 +314,14 @@ plat::LRESULT XBaseApp::WindowProc(plat::HWND hwnd, uint32_t message, plat::WPAR
             CloseDisplay();
             break;
         case plat::WM_KEYDOWN:
-            if (IsConsoleOpen() && wParam == plat::WPARAM(plat::VK_F3)) RecallLastCommand();
+            if (!IsConsoleOpen()) break;
+            if (wParam == plat::WPARAM(plat::VK_F3)) {
+                RecallLastCommand();
+            } else if (wParam == plat::WPARAM(plat::VK_PRIOR) || wParam == plat::WPARAM(plat::VK_NEXT)) {
+                int resy = settings.GetInt("resy");
+                int page = CConsole::VisibleLines(resy);
+                ScrollOutput(wParam == plat::WPARAM(plat::VK_PRIOR) ? page : -page, resy);
+            }
             break;
         case plat::WM_CHAR:
             if (IsConsoleOpen()) TypeCharacter(uint32_t(wParam));

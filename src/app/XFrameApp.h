@@ -77,6 +77,8 @@ protected:
     // One pass of the loop without a window message: keys, steps, frame, present.
     void IdlePass();
     void CheckGlobalKeys();
+    // F3: picks where "shot.igf" can be written and marks the shot for the next frame.
+    void ScheduleScreenshot();
     void DrawFrame();
     void Present();
     // CloseDisplay and a WM_CLOSE to the window; the loop then ends through WM_QUIT.
