@@ -125,7 +125,7 @@ TEST_F(XBaseAppTest, PageKeysScrollTheOpenConsole) {
     RecordingApp app;
     app.Settings().SetInt("resy", 300);  // 18 lines fit
     for (int i = 0; i < 60; ++i) app.Print("line %d", i);
-    auto key = [&](plat::WPARAM vk) { app.WindowProc(nullptr, plat::WM_KEYDOWN, vk, 0); };
+    auto key = [&](plat::WPARAM vk) { app.WindowProc(0, plat::WM_KEYDOWN, vk, 0); };
     key(plat::VK_PRIOR);
     EXPECT_EQ(app.GetScrollBack(), 0u);  // a closed console takes no keys
     app.ToggleConsole();

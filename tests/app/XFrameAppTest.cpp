@@ -387,6 +387,7 @@ TEST_F(XFrameAppTest, ScreenshotGoesWhereThePlayerCanWrite) {
         {root / "file" / "game", root / "xdg" / "velkor" / "shot.igf"},
     };
     for (const Case& c : cases) {
+        ResetHeadlessPlatform();
         SetProgramBaseFolder(c.base.string());
         RecordingApp app;
         ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));

@@ -71,11 +71,12 @@ TEST_F(UserFoldersTest, DataFolderFollowsXdgThenHome) {
         fs::path expected;
     };
     const std::string home = (root / "home").string();
+    const std::string xdg = (root / "xdg").string();
     const Case cases[] = {
         {nullptr, root / "home" / ".local" / "share" / "trn6" / ""},
         {"", root / "home" / ".local" / "share" / "trn6" / ""},
         {"relative/data", root / "home" / ".local" / "share" / "trn6" / ""},  // relative values are ignored
-        {(root / "xdg").c_str(), root / "xdg" / "trn6" / ""},
+        {xdg.c_str(), root / "xdg" / "trn6" / ""},
     };
     ::setenv("HOME", home.c_str(), 1);
     for (const Case& c : cases) {
