@@ -23,17 +23,19 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Velkor")
 set(CPACK_PACKAGE_CONTACT "TRN6 developers <trn6@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "armpit-shaving arcade game in a text-mode window")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Customers come one after another; with the mouse the player lathers each armpit\n"
-    "with a brush and shaves it with a razor down to the hair length the customer\n"
-    "asked for, without cutting the skin and before their patience runs out.\n"
-    "The game draws an emulated 80x25 text console in a window or in full screen.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Customers come one after another; with the mouse the player lathers each armpit\n"
+  "with a brush and shaves it with a razor down to the hair length the customer\n"
+  "asked for, without cutting the skin and before their patience runs out.\n"
+  "The game draws an emulated 80x25 text console in a window or in full screen.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Shipped without debugging symbols, as Debian packages are (a tenth of the size).
+set(CPACK_STRIP_FILES ON)
 # The console font: the "Arial" face that fontconfig resolves; the game runs without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
 include(CPack)
