@@ -53,6 +53,7 @@ SCRIPT
 # The game's own folder stays as shipped; the shot lands in the user's data folder.
 check_shot() {  # folder that must hold shot.igf
   [ -s "$1/shot.igf" ] || fail "no screenshot in $1"
+  build/default/tools/igf2png "$1/shot.igf" "$work/shot.png" >/dev/null || fail "$1/shot.igf is no image"
   [ ! -e /usr/share/trn6/shot.igf ] || fail "the game wrote into /usr/share/trn6"
   echo "screenshot: $1/shot.igf"
 }
