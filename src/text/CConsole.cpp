@@ -98,21 +98,28 @@ int CConsole::VisibleLines(int resy)
 
 void CConsole::ScrollOutput(int lines, int resy)
 {
-    size_t visible = size_t(VisibleLines(resy));
-    size_t oldestPage = output.size() > visible ? output.size() - visible : 0;
-    long long wanted = static_cast<long long>(scrollBack) + lines;
+    // From the page on screen: output printed while scrolled back may have pushed the view
+    // against the oldest page already.
+    auto [first, end] = ShownLines(resy);
+    size_t oldestPage = output.size() - (end - first);
+    long long wanted = static_cast<long long>(output.size() - end) + lines;
     scrollBack = size_t(std::clamp<long long>(wanted, 0, static_cast<long long>(oldestPage)));
+}
+
+std::pair<size_t, size_t> CConsole::ShownLines(int resy) const
+{
+    // The newest lines, as in any console; scrolled back, the page ending scrollBack earlier,
+    // but never before the oldest page.
+    size_t visible = std::min(output.size(), size_t(VisibleLines(resy)));
+    size_t end = std::max(output.size() - std::min(scrollBack, output.size()), visible);
+    return {end - visible, end};
 }
 
 void CConsole::DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) const
 {
     if (!font || !page)
         return;
-    // The newest lines, as in any console; scrolled back, the page ending scrollBack earlier.
-    size_t visible = size_t(VisibleLines(resy));
-    size_t oldestPage = output.size() > visible ? output.size() - visible : 0;
-    size_t end = output.size() - std::min(scrollBack, oldestPage);
-    size_t first = end > visible ? end - visible : 0;
+    auto [first, end] = ShownLines(resy);
     int y = kFirstLineY;
     for (size_t i = first; i < end; ++i) {
         font->PrintText(page, kMarginX, y, output[i].c_str(), PUT_AUTO, nullptr);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "text/Tokenizer.h"
 
@@ -56,6 +57,8 @@ public:
     static int VisibleLines(int resy);
     // Lines the view is moved back from the newest; 0 follows new output.
     size_t GetScrollBack() const { return scrollBack; }
+    // Indices into GetOutput() of the lines the overlay shows at that page height: [first, end).
+    std::pair<size_t, size_t> ShownLines(int resy) const;
 
     const std::deque<std::string>& GetOutput() const { return output; }
     const std::string& GetConsoleInput() const { return consoleInput; }

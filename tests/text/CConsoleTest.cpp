@@ -221,6 +221,19 @@ TEST_F(ScrolledOverlay, NewOutputKeepsAScrolledViewAndEnterReturnsToTheNewest)
     EXPECT_EQ(console.GetScrollBack(), 0u);
 }
 
+// At the oldest page, new output pushes the old lines out under the view; PageDown still
+// moves a whole page on from what is on screen.
+TEST_F(ScrolledOverlay, PageDownAfterOutputMovesFromThePageOnScreen)
+{
+    const int page = CConsole::VisibleLines(kResy);
+    console.ScrollOutput(100, kResy);
+    for (int k = 0; k < 10; ++k)
+        console.Print("%c", kFirstGlyph + k);
+    EXPECT_EQ(console.ShownLines(kResy), std::make_pair(size_t(0), size_t(18)));
+    console.ScrollOutput(-page, kResy);
+    EXPECT_EQ(console.ShownLines(kResy), std::make_pair(size_t(18), size_t(36)));
+}
+
 TEST(CConsole, FewLinesNeitherScrollNorMove)
 {
     CConsole console;
