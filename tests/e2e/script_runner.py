@@ -24,7 +24,10 @@ failures = []
 
 
 def run(*args, cwd, timeout=300):
-    result = subprocess.run([PROGRAM, *args], cwd=cwd, capture_output=True, timeout=timeout)
+    try:
+        result = subprocess.run([PROGRAM, *args], cwd=cwd, capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None, "still running after %d s" % timeout
     return result.returncode, result.stderr.decode("utf-8", "replace")
 
 
@@ -52,6 +55,9 @@ def record_and_replay(work):
         match, mismatch, errors = filecmp.cmpfiles(played, replayed, frames, shallow=False)
         check(frames and not mismatch and not errors and sorted(os.listdir(replayed)) == frames,
               "%s: the replay draws the same %d frames (differing: %s)" % (name, len(frames), mismatch[:3]))
+        if not os.path.exists(recording):
+            check(False, "%s: the recording exists" % name)
+            continue
         with open(recording, encoding="utf-8") as f:
             lines = f.read().splitlines()
         expects = [i for i, line in enumerate(lines) if line.startswith("expect ")]
@@ -118,7 +124,7 @@ def failures_reported(work):
     for what, arguments, expected, shows, hidden in cases:
         code, err = run(*arguments, cwd=work, timeout=60)
         check(code == expected and shows in err and (hidden is None or hidden not in err),
-              "%s: exit %d (got %d: %s)" % (what, expected, code, err.strip()[:200]))
+              "%s: exit %d (got %s: %s)" % (what, expected, code, err.strip()[:200]))
 
 
 with tempfile.TemporaryDirectory() as work:
