@@ -1,6 +1,10 @@
 #include "game/CScriptRecorder.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "game/CLevel.h"
+#include "game/CScreenDecoder.h"
 #include "game/CShaveApp.h"
 #include "graphics/CGfxPage.h"
 #include "input/KeyTables.h"
@@ -37,7 +41,33 @@ void AppendLatin1(std::string& out, unsigned char c) {
     }
 }
 
+// A page over memory holding a copy of another page's pixels.
+class PageCopy : public CGfxPage {
+public:
+    void CopyFrom(CGfxPage& page) {
+        if (GetWidth() != page.GetWidth() || GetHeight() != page.GetHeight() || GetDepth() != page.GetDepth()) {
+            SetupPage(0, page.GetWidth(), page.GetHeight(), page.GetDepth());
+            memory.assign(size_t(GetPitch()) * size_t(GetHeight()), 0);
+            bits = memory.data();
+        }
+        bool lock = page.NeedsLock();
+        if (lock) page.LockForDraw();
+        if (const uint8_t* from = page.GetBits()) {
+            size_t row = size_t(std::min(GetPitch(), page.GetPitch()));
+            for (int y = 0; y < GetHeight(); ++y)
+                std::memcpy(bits + ptrdiff_t(y) * GetPitch(), from + ptrdiff_t(y) * page.GetPitch(), row);
+        }
+        if (lock) page.ReleaseAfterDraw();
+    }
+
+private:
+    std::vector<uint8_t> memory;
+};
+
 }  // namespace
+
+CScriptRecorder::CScriptRecorder() = default;
+CScriptRecorder::~CScriptRecorder() = default;
 
 bool CScriptRecorder::Start(const std::string& path, std::string& error) {
     if (!plat::OpenRecordFile(path, error)) return false;
@@ -94,18 +124,20 @@ void CScriptRecorder::UpdateTail() {
     plat::SetRecordTail(PassLine(passCount) + held + (typed.empty() ? "" : "type " + typed + "\n"));
 }
 
-void CScriptRecorder::ReadScreen() {
-    if (!app || app->FramesDrawn() == screenFrame) return;
+void CScriptRecorder::KeepScreen() {
+    if (!app || app->FramesDrawn() == shownFrame) return;
     CGfxPage* page = app->GetPage();
     if (!page) return;
-    screenFrame = app->FramesDrawn();
-    screen = CScreenDecoder(app->FontImage()).DecodeShown(*page, app->IsFullscreen() ? kFullscreenOriginY : 0);
+    shownFrame = app->FramesDrawn();
+    if (!shown) shown = std::make_unique<PageCopy>();
+    static_cast<PageCopy&>(*shown).CopyFrom(*page);
+    shownFullscreen = app->IsFullscreen();
 }
 
 void CScriptRecorder::OnPass() {
     if (!recording) return;
     WriteHead();
-    ReadScreen();  // what the last frame shows, before this pass draws over it
+    KeepScreen();  // what the last frame shows, before this pass draws over it
     uint32_t ms = plat::MarkPass();
     if (held.empty() && typed.empty() && passCount > 0 && passCount < 10'000'000 && ms == passMs) {
         ++passCount;
@@ -169,7 +201,7 @@ void CScriptRecorder::OnInput(const plat::MSG& m) {
         break;
     case plat::WM_CLOSE:
         // The close button: the screen it closes on is the last one; "quit" ends the recording.
-        ReadScreen();
+        KeepScreen();
         closedByUser = true;
         return;
     default: return;  // the wheel and the cursor's shape play no part in the game
@@ -180,8 +212,10 @@ void CScriptRecorder::OnInput(const plat::MSG& m) {
     UpdateTail();
 }
 
-std::string CScriptRecorder::ExpectLines() const {
-    if (screen.size() != size_t(kScreenColumns * kScreenRows)) return "# no frame was drawn: nothing to expect\n";
+std::string CScriptRecorder::ExpectLines() {
+    if (!shown || !app) return "# no frame was drawn: nothing to expect\n";
+    std::vector<DecodedCell> screen =
+        CScreenDecoder(app->FontImage()).Decode(*shown, shownFullscreen ? kFullscreenOriginY : 0);
     std::string text = "# The last screen, row by row (each row is 80 characters, trailing spaces included).\n";
     for (int row = 0; row < kScreenRows; ++row) {
         text += "expect " + std::to_string(row) + " 0 ";

@@ -10,18 +10,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include "game/CScreenDecoder.h"
 
 namespace plat {
 struct MSG;
 }
 class CShaveApp;
+class CGfxPage;
 
 class CScriptRecorder {
 public:
+    CScriptRecorder();
+    ~CScriptRecorder();
+
     // Creates the file and starts the recorded clock; false with the reason in error.
     bool Start(const std::string& path, std::string& error);
     // Watches the user's input to the application's window.
@@ -40,9 +43,10 @@ private:
     void FlushTyped();
     void Append(const std::string& text);
     void UpdateTail();
-    void ReadScreen();
+    // Copies what the page shows now.
+    void KeepScreen();
     std::string PassLine(int64_t count) const;
-    std::string ExpectLines() const;
+    std::string ExpectLines();
 
     CShaveApp* app = nullptr;
     bool recording = false;
@@ -58,6 +62,9 @@ private:
     int mouseX = -100000, mouseY = -100000;
     bool closedByUser = false;
     // The screen the last frame shows, read before each pass and at the close button.
-    std::vector<DecodedCell> screen;
-    uint64_t screenFrame = UINT64_MAX;
+    // A copy of the page's pixels, taken before each pass and at the close button (copying is
+    // cheap, reading the text back is not: it is read once, at the end).
+    std::unique_ptr<CGfxPage> shown;
+    bool shownFullscreen = false;
+    uint64_t shownFrame = UINT64_MAX;
 };

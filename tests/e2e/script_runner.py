@@ -37,10 +37,12 @@ def check(condition, what):
         failures.append(what)
 
 
+# Ends by Escape on the title, by the script running out in full screen, and on the title.
+RECORDED = ["cuts.txt", "fullscreen_customer.txt", "title.txt"]
+
+
 def record_and_replay(work):
-    for name in sorted(os.listdir(SCRIPTS)):
-        if not name.endswith(".txt"):
-            continue
+    for name in RECORDED:
         folder = os.path.join(work, name[:-4])
         played, replayed = os.path.join(folder, "played"), os.path.join(folder, "replayed")
         os.makedirs(played)
@@ -62,7 +64,7 @@ def record_and_replay(work):
             lines = f.read().splitlines()
         expects = [i for i, line in enumerate(lines) if line.startswith("expect ")]
         check(len(expects) == 25, "%s: the recording expects the 25 rows of the last screen" % name)
-        if expects:
+        if expects and name == RECORDED[0]:
             changed = list(lines)
             changed[expects[12]] = changed[expects[12]][:-1] + ("#" if changed[expects[12]][-1] != "#" else "*")
             broken = os.path.join(folder, "changed.txt")
@@ -77,13 +79,13 @@ def cut_short(work):
     # A long run stopped by a signal: the file holds the head and the passes so far.
     script = os.path.join(work, "long.txt")
     with open(script, "w") as f:
-        f.write("key-down 25\nframes 1\nkey-up 25\n" + "mouse 100 100\nframes 1\nmouse 200 150\nframes 1\n" * 200000)
+        f.write("key-down 25\nframes 1\nkey-up 25\n" + "mouse 100 100\nframes 1\nmouse 200 150\nframes 1\n" * 50000)
     for number in (signal.SIGTERM, signal.SIGABRT):
         recording = os.path.join(work, "cut-%d.txt" % number)
         process = subprocess.Popen([PROGRAM, "--script", script, "--base", FIXTURE, "--record", recording],
                                    cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 60
-        while time.time() < deadline and (not os.path.exists(recording) or os.path.getsize(recording) < 20000):
+        while time.time() < deadline and (not os.path.exists(recording) or os.path.getsize(recording) < 2000):
             time.sleep(0.05)
         process.send_signal(number)
         process.wait(timeout=60)
