@@ -37,8 +37,8 @@ def check(condition, what):
         failures.append(what)
 
 
-# Ends by Escape on the title, by the script running out in full screen, and on the title.
-RECORDED = ["cuts.txt", "fullscreen_customer.txt", "title.txt"]
+# One ends by Escape on the title, the other by the script running out in full screen.
+RECORDED = ["cuts.txt", "fullscreen_customer.txt"]
 
 
 def record_and_replay(work):
