@@ -221,6 +221,14 @@ def stroke(env, window, button, points):
     time.sleep(0.2)
 
 
+def click(env, button):
+    """A click held across a fixed step, so the game's once-per-step reading sees it."""
+    x(env, "xdotool", "mousedown", str(button))
+    time.sleep(0.15)
+    x(env, "xdotool", "mouseup", str(button))
+    time.sleep(0.2)
+
+
 def record_and_replay(program_path, env, workdir):
     """A session played with --record (title, P, Alt+Enter, F11 with a typed command, Escape
     back to the title, P, brush and razor strokes, the close button) replays headless to the
@@ -245,11 +253,10 @@ def record_and_replay(program_path, env, workdir):
         time.sleep(0.5)
         hold_key(env, "Escape")  # back to the title
         hold_key(env, "p")  # a new game, played in the window
-        x(env, "xdotool", "mousemove", "--window", window, "323", "245", "click", "1")
-        time.sleep(0.3)
+        x(env, "xdotool", "mousemove", "--window", window, "323", "245")
+        click(env, 1)  # away with the request
         stroke(env, window, 1, [(83 + 8 * i, 65) for i in range(21)])  # lather row 5
-        x(env, "xdotool", "click", "3")  # the razor
-        time.sleep(0.3)
+        click(env, 3)  # the razor
         for column in (10, 14, 18):
             stroke(env, window, 1, [(8 * column + 3, 53), (8 * column + 3, 65), (8 * column + 3, 77)])
         time.sleep(0.5)
