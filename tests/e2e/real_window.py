@@ -3,7 +3,8 @@
 client, what it shows is the title screen exactly as the headless backend draws it (and only
 the text screen's colours), Alt+Enter switches to full screen and
 back, P starts a game with the first customer's request as the headless backend draws it, and
-the close button ends it with exit code 0.
+the close button ends it with exit code 0. A session recorded with --record replays headless to
+the same last screen.
 
 usage: real_window.py PROGRAM [INSTALL-SCRIPT]
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb).
@@ -199,6 +200,96 @@ def compare(expected, actual, what):
     log("%s: every pixel as the headless page" % what)
 
 
+def hold_key(env, key, seconds=0.3):
+    """A key held across a few fixed steps (the game reads the keyboard state once per step)."""
+    x(env, "xdotool", "keydown", key)
+    time.sleep(seconds)
+    x(env, "xdotool", "keyup", key)
+    time.sleep(0.3)
+
+
+def stroke(env, window, button, points):
+    """Presses the mouse button at the first point, drags through the others, releases."""
+    x(env, "xdotool", "mousemove", "--window", window, str(points[0][0]), str(points[0][1]))
+    time.sleep(0.1)
+    x(env, "xdotool", "mousedown", str(button))
+    for px, py in points[1:]:
+        time.sleep(0.06)
+        x(env, "xdotool", "mousemove", "--window", window, str(px), str(py))
+    time.sleep(0.1)
+    x(env, "xdotool", "mouseup", str(button))
+    time.sleep(0.2)
+
+
+def click(env, button):
+    """A click held across a fixed step, so the game's once-per-step reading sees it."""
+    x(env, "xdotool", "mousedown", str(button))
+    time.sleep(0.15)
+    x(env, "xdotool", "mouseup", str(button))
+    time.sleep(0.2)
+
+
+def record_and_replay(program_path, env, workdir):
+    """A session played with --record (title, P, Alt+Enter, F11 with a typed command, Escape
+    back to the title, P, brush and razor strokes, the close button) replays headless to the
+    same last screen: the replay passes the expect lines the recording ends with, which show
+    the customer half shaved, the foam, the patience and the hair left."""
+    recording = os.path.join(workdir, "session.txt")
+    program = subprocess.Popen([program_path, "-w", "--record", recording], env=env, cwd=workdir,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    try:
+        window = find_window(env, program)
+        time.sleep(1.0)
+        hold_key(env, "p")
+        press_alt_enter(env)
+        wait_for_size(env, window, (SCREEN_W, SCREEN_H))
+        time.sleep(0.5)
+        hold_key(env, "F11")
+        x(env, "xdotool", "type", "--delay", "60", "help")
+        hold_key(env, "Return")
+        hold_key(env, "F11")
+        press_alt_enter(env)
+        wait_for_size(env, window, (CLIENT_W, CLIENT_H))
+        time.sleep(0.5)
+        hold_key(env, "Escape")  # back to the title
+        hold_key(env, "p")  # a new game, played in the window
+        x(env, "xdotool", "mousemove", "--window", window, "323", "245")
+        click(env, 1)  # away with the request
+        stroke(env, window, 1, [(83 + 8 * i, 65) for i in range(21)])  # lather row 5
+        click(env, 3)  # the razor
+        for column in (10, 14, 18):
+            stroke(env, window, 1, [(8 * column + 3, 53), (8 * column + 3, 65), (8 * column + 3, 77)])
+        time.sleep(0.5)
+        # The close button ends the session: the last screen is the customer being shaved.
+        x(env, sys.executable, os.path.join(HERE, "x11close.py"), window)
+        try:
+            code = program.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            raise Failure("the close button did not end the recorded session")
+        if code != 0:
+            raise Failure("the recorded session ended with exit code %d" % code)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    with open(recording, encoding="utf-8") as f:
+        text = f.read()
+    for wanted in ("display window", "press left", "press right", "key-down 87", "key-down 1\n", "expect 24 0 ",
+                   "\nquit\n"):
+        if wanted not in text:
+            raise Failure("the recording has no %r" % wanted)
+    typed = "".join(line[5:] for line in text.splitlines() if line.startswith("type "))
+    if "help" not in typed:
+        raise Failure("the recording does not type help (it types %r)" % typed)
+    shutil.copy(recording, os.path.join(tempfile.gettempdir(), "trn6-recorded-session.txt"))
+    result = subprocess.run([program_path, "--script", recording], cwd=workdir, capture_output=True, text=True,
+                            timeout=120)
+    if result.returncode != 0:
+        raise Failure("the headless replay of the recorded session fails (kept in %s): %s" % (
+            os.path.join(tempfile.gettempdir(), "trn6-recorded-session.txt"), result.stderr[-2000:]))
+    log("recorded session: %d lines, the headless replay reaches the same screen" % text.count("\n"))
+
+
 def run(program_path, install_script):
     if not ensure_tools(install_script):
         log("SKIPPED: Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
@@ -248,6 +339,8 @@ def run(program_path, install_script):
             raise Failure("the close button did not end the program")
         if code != 0:
             raise Failure("the program ended with exit code %d after the close button" % code)
+
+        record_and_replay(program_path, env, workdir)
         log("passed")
         return 0
     except Failure as failure:
