@@ -1,5 +1,7 @@
 // One frame of the playing state (the armpit, the razor, the status line) on the 15-bit
-// 640 × 300 window page, next to the floor of copying that page once with memcpy.
+// 640 × 300 window page, composed as the application composes it, next to the floor of
+// drawing a full frame at all: clearing the page with memset and copying a finished one with
+// memcpy. Compare BM_PlayFrame with BM_PageClearAndCopy (CPU time).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -35,8 +37,9 @@ struct Scene {
     }
 
     void Frame() {
-        page.FillRect(0, 0, page.GetWidth(), page.GetHeight(), 0, false);
+        screen.BeginFrame();
         game.Draw(screen);
+        screen.EndFrame();
     }
 };
 
@@ -61,5 +64,20 @@ void BM_PageMemcpy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PageMemcpy)->Unit(benchmark::kMicrosecond);
+
+// The floor of a frame: the page cleared, then a finished frame copied over it.
+void BM_PageClearAndCopy(benchmark::State& state) {
+    Scene scene;
+    size_t bytes = size_t(scene.page.GetPitch()) * size_t(scene.page.GetHeight());
+    std::vector<uint8_t> finished(scene.page.GetBits(), scene.page.GetBits() + bytes);
+    for (auto _ : state) {
+        std::memset(scene.page.GetBits(), 0, bytes);
+        benchmark::ClobberMemory();
+        std::memcpy(scene.page.GetBits(), finished.data(), bytes);
+        benchmark::DoNotOptimize(scene.page.GetBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PageClearAndCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -173,7 +173,7 @@ void XFrameApp::DrawFrame() {
         SaveScreenshot(screenshotName);
     }
     if (displayFlags & kDisplayConsoleOpen)
-        DrawConsole(GetPage(), consoleFont, settings.GetInt("resy"), plat::GetTickCount());
+        DrawConsole(GetPage(), ConsoleFont(), settings.GetInt("resy"), plat::GetTickCount());
 }
 
 void XFrameApp::Present() {
@@ -219,8 +219,9 @@ void XFrameApp::DestroyPages() {
     fullscreenPage = nullptr;
 }
 
-void XFrameApp::BuildConsoleFont() {
-    if (!consoleFont) consoleFont = CImageFont::CreateDefaultFont(pageDepth);
+CImageFont* XFrameApp::ConsoleFont() {
+    if (!consoleFont && (windowedPage || fullscreenPage)) consoleFont = CImageFont::CreateDefaultFont(pageDepth);
+    return consoleFont;
 }
 
 bool XFrameApp::CreateDisplay(int width, int height, int depth, uint32_t flags) {
@@ -256,7 +257,6 @@ bool XFrameApp::CreatePage() {
             settings.SetInt("windowed_resy", settings.GetInt("resy"));
             settings.SetInt("resx", width);
             settings.SetInt("resy", height);
-            if (!consoleFont) BuildConsoleFont();
             return true;
         }
         // No full screen to be had: windowed instead. The failed page stays until DestroyPages.
@@ -275,7 +275,6 @@ bool XFrameApp::CreatePage() {
     plat::SetWindowStyle(window, plat::GetWindowStyle(window) | style);
     plat::SetWindowPos(window, 0, 0, 0, 0,
                        plat::SWP_NOSIZE | plat::SWP_NOMOVE | plat::SWP_NOZORDER | plat::SWP_FRAMECHANGED);
-    if (!consoleFont) BuildConsoleFont();
     return created;
 }
 
