@@ -81,3 +81,28 @@ void BM_PageClearAndCopy(benchmark::State& state) {
 BENCHMARK(BM_PageClearAndCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+namespace {
+struct NullScreen : ITextScreen {
+    uint64_t n = 0;
+    void PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) override { n += c; }
+};
+void BM_TmpDrawCallsOnly(benchmark::State& state) {
+    Scene scene;
+    NullScreen null;
+    for (auto _ : state) { scene.game.Draw(null); benchmark::DoNotOptimize(null.n); }
+}
+BENCHMARK(BM_TmpDrawCallsOnly)->Unit(benchmark::kMicrosecond);
+void BM_TmpEmptyFrame(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) { scene.screen.BeginFrame(); scene.screen.EndFrame(); benchmark::ClobberMemory(); }
+}
+BENCHMARK(BM_TmpEmptyFrame)->Unit(benchmark::kMicrosecond);
+}
+namespace {
+void BM_TmpLevelDrawOnly(benchmark::State& state) {
+    Scene scene;
+    NullScreen null;
+    for (auto _ : state) { scene.game.Level.Draw(null); benchmark::DoNotOptimize(null.n); }
+}
+BENCHMARK(BM_TmpLevelDrawOnly)->Unit(benchmark::kMicrosecond);
+}

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "game/CellComposer.h"
 #include "graphics/CGfxPage.h"
 
 const uint32_t kTextColours[16] = {
@@ -13,27 +14,11 @@ const uint32_t kTextColours[16] = {
 namespace {
 constexpr int kGlyphsPerRow = 64;
 constexpr uint8_t kWhite = 15, kBlack = 0;
-constexpr int kMaxGlyphRowBytes = 4 * kCellWidth;
-// The cell no one put: page value 0, as the clear leaves it.
-constexpr uint8_t kBlankGlyph[kMaxGlyphRowBytes * kCellHeight] = {};
-
+// Each glyph row is a copy of constant size that the compiler turns into a vector move.
 template <int RowBytes>
 void CopyRows(uint8_t* dest, ptrdiff_t pitch, const uint8_t* source) {
+#pragma GCC unroll 12
     for (int row = 0; row < kCellHeight; ++row) std::memcpy(dest + row * pitch, source + row * RowBytes, RowBytes);
-}
-
-// Writes the screen one pixel row at a time, left to right: the page memory is written in
-// order, and each glyph row is a copy of constant size the compiler turns into vector moves.
-template <int RowBytes>
-void ComposeRows(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells) {
-    for (int cellRow = 0; cellRow < kScreenRows; ++cellRow) {
-        const uint8_t* const* row = cells + cellRow * kScreenColumns;
-        for (int line = 0; line < kCellHeight; ++line) {
-            uint8_t* dest = screenTop + (cellRow * kCellHeight + line) * pitch;
-            const int offset = line * RowBytes;
-            for (int x = 0; x < kScreenColumns; ++x) std::memcpy(dest + x * RowBytes, row[x] + offset, RowBytes);
-        }
-    }
 }
 
 }  // namespace
@@ -44,7 +29,7 @@ size_t CTextScreen::CachedGlyphs(int depth) const {
     size_t count = 0;
     for (const auto& pair : it->second)
         if (pair)
-            for (const auto& glyph : *pair) count += glyph != nullptr;
+            for (const CachedGlyph& glyph : *pair) count += glyph.image != nullptr;
     return count;
 }
 
@@ -64,18 +49,21 @@ void CTextScreen::SetPage(CGfxPage* target) {
     page = target;
 }
 
-CImage* CTextScreen::Glyph(uint8_t c, uint8_t fg, uint8_t bg) {
-    if (page->GetDepth() != cachedDepth) {
-        cachedDepth = page->GetDepth();
-        glyphs = &cache[cachedDepth];
-    }
-    uint32_t key = Key(c, fg, bg);
-    const std::unique_ptr<PairGlyphs>& pair = (*glyphs)[key >> 8];
-    CImage* glyph = pair ? (*pair)[c].get() : nullptr;
-    return glyph ? glyph : MakeGlyph(key, c, fg, bg);
+void CTextScreen::SelectCache() {
+    if (page->GetDepth() == cachedDepth) return;
+    cachedDepth = page->GetDepth();
+    glyphs = &cache[cachedDepth];
 }
 
-CImage* CTextScreen::MakeGlyph(uint32_t key, uint8_t c, uint8_t fg, uint8_t bg) {
+const CTextScreen::CachedGlyph* CTextScreen::Glyph(uint8_t c, uint8_t fg, uint8_t bg) {
+    SelectCache();
+    uint32_t key = Key(c, fg, bg);
+    const PairGlyphs* pair = (*glyphs)[key >> 8].get();
+    if (pair && (*pair)[c].image) return &(*pair)[c];
+    return MakeGlyph(key, c, fg, bg);
+}
+
+const CTextScreen::CachedGlyph* CTextScreen::MakeGlyph(uint32_t key, uint8_t c, uint8_t fg, uint8_t bg) {
     std::unique_ptr<CImage> glyph(
         font.GetSubImage((c % kGlyphsPerRow) * kCellWidth, (c / kGlyphsPerRow) * kCellHeight, kCellWidth, kCellHeight));
     if (!glyph) return nullptr;
@@ -89,28 +77,30 @@ CImage* CTextScreen::MakeGlyph(uint32_t key, uint8_t c, uint8_t fg, uint8_t bg) 
     }
     std::unique_ptr<PairGlyphs>& pair = (*glyphs)[key >> 8];
     if (!pair) pair = std::make_unique<PairGlyphs>();
-    (*pair)[c] = std::move(glyph);
-    return (*pair)[c].get();
+    CachedGlyph& entry = (*pair)[c];
+    int rowBytes = GlyphRowBytes(page->GetDepth());
+    bool copyable = rowBytes > 0 && glyph->GetDepth() == page->GetDepth() && !glyph->GetCompressList() &&
+                    int(glyph->LineBytes()) == rowBytes;
+    entry.image = std::move(glyph);
+    entry.rows = copyable ? entry.image->GetData() : nullptr;
+    return &entry;
 }
 
-bool CTextScreen::CopyCell(const CImage& glyph, int left, int top) {
+bool CTextScreen::CopyCell(const CachedGlyph& glyph, int left, int top) {
     // A cell wholly inside the clip rectangle of a page that needs no lock is a plain copy of
     // its rows: the same pixels PutImage would write, without its general clipping.
-    int rowBytes = GlyphRowBytes(glyph.GetDepth());
-    if (rowBytes == 0 || page->NeedsLock() || !page->GetBits() || glyph.GetDepth() != page->GetDepth() ||
-        glyph.GetCompressList() || int(glyph.LineBytes()) != rowBytes || left < page->GetClipLeft() ||
+    if (!glyph.rows || page->NeedsLock() || !page->GetBits() || left < page->GetClipLeft() ||
         top < page->GetClipTop() || left + kCellWidth - 1 > page->GetClipRight() ||
         top + kCellHeight - 1 > page->GetClipBottom())
         return false;
+    const int rowBytes = GlyphRowBytes(page->GetDepth());
     const ptrdiff_t pitch = page->GetPitch();
     uint8_t* dest = page->GetBits() + ptrdiff_t(top) * pitch + ptrdiff_t(left) * (rowBytes / kCellWidth);
-    const uint8_t* source = glyph.GetData();
-    // Constant sizes let the compiler copy each row with a few vector moves.
     switch (rowBytes) {
-    case 2 * kCellWidth: CopyRows<2 * kCellWidth>(dest, pitch, source); break;
-    case 4 * kCellWidth: CopyRows<4 * kCellWidth>(dest, pitch, source); break;
-    case 3 * kCellWidth: CopyRows<3 * kCellWidth>(dest, pitch, source); break;
-    default: CopyRows<kCellWidth>(dest, pitch, source); break;
+    case 2 * kCellWidth: CopyRows<2 * kCellWidth>(dest, pitch, glyph.rows); break;
+    case 4 * kCellWidth: CopyRows<4 * kCellWidth>(dest, pitch, glyph.rows); break;
+    case 3 * kCellWidth: CopyRows<3 * kCellWidth>(dest, pitch, glyph.rows); break;
+    default: CopyRows<kCellWidth>(dest, pitch, glyph.rows); break;
     }
     return true;
 }
@@ -133,11 +123,12 @@ void CTextScreen::BeginFrame() {
     if (bottom + 1 < height) page->FillRect(0, bottom + 1, width - 1, height - 1, 0, true);
     if (left > 0) page->FillRect(0, top, left - 1, bottom, 0, true);
     if (right + 1 < width) page->FillRect(right + 1, top, width - 1, bottom, 0, true);
+    SelectCache();
     framing = true;
     frameOriginX = left;
     frameOriginY = top;
     frameRowBytes = rowBytes;
-    frameCells.fill(kBlankGlyph);
+    frameCells.fill(nullptr);
 }
 
 void CTextScreen::EndFrame() {
@@ -146,24 +137,33 @@ void CTextScreen::EndFrame() {
     const ptrdiff_t pitch = page->GetPitch();
     uint8_t* screenTop = page->GetBits() + ptrdiff_t(frameOriginY) * pitch +
                          ptrdiff_t(frameOriginX) * (frameRowBytes / kCellWidth);
-    switch (frameRowBytes) {
-    case 2 * kCellWidth: ComposeRows<2 * kCellWidth>(screenTop, pitch, frameCells.data()); break;
-    case 4 * kCellWidth: ComposeRows<4 * kCellWidth>(screenTop, pitch, frameCells.data()); break;
-    case 3 * kCellWidth: ComposeRows<3 * kCellWidth>(screenTop, pitch, frameCells.data()); break;
-    default: ComposeRows<kCellWidth>(screenTop, pitch, frameCells.data()); break;
-    }
+    ComposeCells(screenTop, pitch, frameRowBytes, frameCells.data());
 }
 
 void CTextScreen::PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) {
+    // The way of nearly every cell of a frame: a glyph made before, noted for the frame's end.
+    // Kept small so that it needs no stack frame; everything else is PutCellNow.
+    if (framing && unsigned(x) < unsigned(kScreenColumns) && unsigned(y) < unsigned(kScreenRows) &&
+        page->GetOriginX() == frameOriginX && page->GetOriginY() == frameOriginY) {
+        const PairGlyphs* pair = (*glyphs)[Key(c, fg, bg) >> 8].get();
+        const uint8_t* rows = pair ? (*pair)[c].rows : nullptr;
+        if (rows) {
+            frameCells[size_t(y * kScreenColumns + x)] = rows;
+            return;
+        }
+    }
+    PutCellNow(x, y, c, fg, bg);
+}
+
+void CTextScreen::PutCellNow(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) {
     if (!page) return;
-    CImage* glyph = Glyph(c, fg, bg);
+    const CachedGlyph* glyph = Glyph(c, fg, bg);
     if (!glyph) return;
     if (framing) {
-        bool sameOrigin = page->GetOriginX() == frameOriginX && page->GetOriginY() == frameOriginY;
-        bool onScreen = unsigned(x) < unsigned(kScreenColumns) && unsigned(y) < unsigned(kScreenRows);
-        if (sameOrigin && onScreen && glyph->GetDepth() == page->GetDepth() && !glyph->GetCompressList() &&
-            int(glyph->LineBytes()) == frameRowBytes) {
-            frameCells[size_t(y * kScreenColumns + x)] = glyph->GetData();
+        const bool onScreen = unsigned(x) < unsigned(kScreenColumns) && unsigned(y) < unsigned(kScreenRows);
+        const bool sameOrigin = page->GetOriginX() == frameOriginX && page->GetOriginY() == frameOriginY;
+        if (sameOrigin && onScreen && glyph->rows) {  // a glyph just made
+            frameCells[size_t(y * kScreenColumns + x)] = glyph->rows;
             return;
         }
         // A cell that cannot wait for the frame's end is drawn now, on top of the cells noted
@@ -171,5 +171,5 @@ void CTextScreen::PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) {
         if (!sameOrigin || onScreen) EndFrame();
     }
     int left = x * kCellWidth + page->GetOriginX(), top = y * kCellHeight + page->GetOriginY();
-    if (!CopyCell(*glyph, left, top)) glyph->PutImage(page, x * kCellWidth, y * kCellHeight, PUT_AUTO);
+    if (!CopyCell(*glyph, left, top)) glyph->image->PutImage(page, x * kCellWidth, y * kCellHeight, PUT_AUTO);
 }

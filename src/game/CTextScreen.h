@@ -46,16 +46,27 @@ private:
     static constexpr int kCells = kScreenColumns * kScreenRows;
     static constexpr int kColourPairs = 256;
     static constexpr int kCharacters = 256;
+    struct CachedGlyph {
+        std::unique_ptr<CImage> image;
+        // The image's pixel rows when a frame can take them as they are (see GlyphRowBytes),
+        // else null.
+        const uint8_t* rows = nullptr;
+    };
     // The glyphs of one colour pair, made as the pair's characters are first put.
-    using PairGlyphs = std::array<std::unique_ptr<CImage>, kCharacters>;
+    using PairGlyphs = std::array<CachedGlyph, kCharacters>;
     // One table per page depth, a block per colour pair that occurs (a game uses a handful).
     using DepthGlyphs = std::array<std::unique_ptr<PairGlyphs>, kColourPairs>;
 
-    CImage* Glyph(uint8_t c, uint8_t fg, uint8_t bg);
-    CImage* MakeGlyph(uint32_t key, uint8_t c, uint8_t fg, uint8_t bg);
+    // PutChar for a cell that is not simply noted for the frame: a glyph still to be made,
+    // a cell off the screen, no frame, or an origin moved since the frame began.
+    void PutCellNow(int x, int y, uint8_t c, uint8_t fg, uint8_t bg);
+    // Points `glyphs` at the cache of the page's depth.
+    void SelectCache();
+    const CachedGlyph* Glyph(uint8_t c, uint8_t fg, uint8_t bg);
+    const CachedGlyph* MakeGlyph(uint32_t key, uint8_t c, uint8_t fg, uint8_t bg);
     // Copies a glyph to its cell when the cell lies wholly inside the clip rectangle of
     // unlocked page memory; false when PutImage has to draw it.
-    bool CopyCell(const CImage& glyph, int left, int top);
+    bool CopyCell(const CachedGlyph& glyph, int left, int top);
     // Bytes of one glyph row that frames and cell copies can move as they are: 8 pixels of a
     // depth of whole bytes; 0 for the packed depths.
     static int GlyphRowBytes(int depth);
@@ -72,6 +83,6 @@ private:
     bool framing = false;
     int frameOriginX = 0, frameOriginY = 0;  // the page origin the frame began with
     int frameRowBytes = 0;                   // GlyphRowBytes of the page
-    // Pixel rows of each screen cell put so far, row-major; a blank (all 0) glyph for the rest.
+    // Pixel rows of each screen cell put so far, row-major; null for the cells not put (0).
     std::array<const uint8_t*, kCells> frameCells{};
 };

@@ -1,0 +1,21 @@
+// Writing a whole text screen into page memory from the glyph of each cell: the last step of
+// a frame of CTextScreen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum class ComposeWay {
+    Portable,  // one copy per glyph row, which the compiler makes a 16-byte move for 15/16-bit pages
+    Wide,      // 32-byte moves where the processor has them (AVX2): two cells of a 15/16-bit row at once
+    Best,      // Wide where the processor has it, else Portable
+};
+
+// True when this processor runs ComposeWay::Wide itself (not by falling back).
+bool WideComposeAvailable();
+
+// Copies the glyph rows of kScreenColumns × kScreenRows cells (row-major in cells; each entry
+// kCellHeight rows of rowBytes bytes, rowBytes 8, 16, 24 or 32, or null for a cell of page
+// value 0) to the screen whose top left pixel is screenTop, pitch bytes between pixel rows.
+void ComposeCells(uint8_t* screenTop, ptrdiff_t pitch, int rowBytes, const uint8_t* const* cells,
+                  ComposeWay way = ComposeWay::Best);
