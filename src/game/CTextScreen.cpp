@@ -76,7 +76,10 @@ const CTextScreen::CachedGlyph* CTextScreen::MakeGlyph(uint32_t key, uint8_t c, 
                 glyph->SetPixel(x, y, glyph->GetPixel(x, y) != 0 ? fore : back);
     }
     std::unique_ptr<PairGlyphs>& pair = (*glyphs)[key >> 8];
-    if (!pair) pair = std::make_unique<PairGlyphs>();
+    if (!pair) {
+        pair = std::make_unique<PairGlyphs>();
+        framePairs[key >> 8] = pair.get();
+    }
     CachedGlyph& entry = (*pair)[c];
     int rowBytes = GlyphRowBytes(page->GetDepth());
     bool copyable = rowBytes > 0 && glyph->GetDepth() == page->GetDepth() && !glyph->GetCompressList() &&
@@ -129,6 +132,7 @@ void CTextScreen::BeginFrame() {
     frameOriginY = top;
     frameRowBytes = rowBytes;
     frameCells.fill(nullptr);
+    for (int i = 0; i < kColourPairs; ++i) framePairs[size_t(i)] = (*glyphs)[size_t(i)].get();
 }
 
 void CTextScreen::EndFrame() {
@@ -145,7 +149,7 @@ void CTextScreen::PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) {
     // Kept small so that it needs no stack frame; everything else is PutCellNow.
     if (framing && unsigned(x) < unsigned(kScreenColumns) && unsigned(y) < unsigned(kScreenRows) &&
         page->GetOriginX() == frameOriginX && page->GetOriginY() == frameOriginY) {
-        const PairGlyphs* pair = (*glyphs)[Key(c, fg, bg) >> 8].get();
+        const PairGlyphs* pair = framePairs[(bg & 15u) | (fg & 15u) << 4];
         const uint8_t* rows = pair ? (*pair)[c].rows : nullptr;
         if (rows) {
             frameCells[size_t(y * kScreenColumns + x)] = rows;

@@ -85,4 +85,7 @@ private:
     int frameRowBytes = 0;                   // GlyphRowBytes of the page
     // Pixel rows of each screen cell put so far, row-major; null for the cells not put (0).
     std::array<const uint8_t*, kCells> frameCells{};
+    // The colour pairs of the page's depth as the frame began (a copy of `glyphs`' pointers,
+    // one load nearer for each put); pairs made during the frame are added to both.
+    std::array<PairGlyphs*, kColourPairs> framePairs{};
 };
