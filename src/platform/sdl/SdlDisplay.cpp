@@ -122,6 +122,7 @@ bool ShowPicture(HWND handle, const void* bits, const PixelFormat& format, const
     SDL_RenderCopy(w->renderer, w->texture, nullptr, &target);
     if (!w->vsync) Pace(*w);
     SDL_RenderPresent(w->renderer);
+    ++w->presents;
     if (w->vsync) w->lastPresentMs = SDL_GetTicks();
     RememberShown(*w, bits, format, palette, outputWidth, outputHeight);
     return true;

@@ -35,6 +35,7 @@ struct SdlWindow {
     // The window system lost what the window showed (shown, exposed, resized, mode switched):
     // the next picture is presented even when it did not change.
     bool repaint = true;
+    uint64_t presents = 0;  // pictures presented to the window so far
 };
 
 SdlWindow* Find(HWND window);
