@@ -1,7 +1,8 @@
 // One frame of the playing state (the armpit, the razor, the status line) on the 15-bit
 // 640 × 300 window page, composed as the application composes it, next to the floor of
 // drawing a full frame at all: clearing the page with memset and copying a finished one with
-// memcpy. Compare BM_PlayFrame with BM_PageClearAndCopy (CPU time).
+// memcpy. Compare BM_PlayFrame with BM_PageClearAndCopy (CPU time), best with
+// --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true on one CPU.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -80,29 +81,45 @@ void BM_PageClearAndCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PageClearAndCopy)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-namespace {
-struct NullScreen : ITextScreen {
-    uint64_t n = 0;
-    void PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) override { n += c; }
+// The same frame drawn the way frames were drawn before they were composed: the page cleared,
+// then each cell copied to the page as it is put.
+void BM_PlayFrameCellByCell(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        scene.page.FillRect(0, 0, scene.page.GetWidth(), scene.page.GetHeight(), 0, false);
+        scene.game.Draw(scene.screen);
+        benchmark::DoNotOptimize(scene.page.GetBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlayFrameCellByCell)->Unit(benchmark::kMicrosecond);
+
+// The parts of a frame, to see where its time goes: the game's own drawing logic with a
+// screen that ignores the cells, and a frame that puts no cell (every pixel still written).
+struct IgnoringScreen : ITextScreen {
+    uint32_t sum = 0;
+    void PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) override { sum += uint32_t(x + y + c + fg + bg); }
 };
-void BM_TmpDrawCallsOnly(benchmark::State& state) {
+
+void BM_PlayFrameGameLogicOnly(benchmark::State& state) {
     Scene scene;
-    NullScreen null;
-    for (auto _ : state) { scene.game.Draw(null); benchmark::DoNotOptimize(null.n); }
+    IgnoringScreen ignoring;
+    for (auto _ : state) {
+        scene.game.Draw(ignoring);
+        benchmark::DoNotOptimize(ignoring.sum);
+    }
 }
-BENCHMARK(BM_TmpDrawCallsOnly)->Unit(benchmark::kMicrosecond);
-void BM_TmpEmptyFrame(benchmark::State& state) {
+BENCHMARK(BM_PlayFrameGameLogicOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithoutCells(benchmark::State& state) {
     Scene scene;
-    for (auto _ : state) { scene.screen.BeginFrame(); scene.screen.EndFrame(); benchmark::ClobberMemory(); }
+    for (auto _ : state) {
+        scene.screen.BeginFrame();
+        scene.screen.EndFrame();
+        benchmark::DoNotOptimize(scene.page.GetBits());
+        benchmark::ClobberMemory();
+    }
 }
-BENCHMARK(BM_TmpEmptyFrame)->Unit(benchmark::kMicrosecond);
-}
-namespace {
-void BM_TmpLevelDrawOnly(benchmark::State& state) {
-    Scene scene;
-    NullScreen null;
-    for (auto _ : state) { scene.game.Level.Draw(null); benchmark::DoNotOptimize(null.n); }
-}
-BENCHMARK(BM_TmpLevelDrawOnly)->Unit(benchmark::kMicrosecond);
-}
+BENCHMARK(BM_FrameWithoutCells)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """CPU use of the game in a real window (Xvfb) while nothing happens: the title screen, then
-a game whose first customer's request is on screen. The figure is the process's user plus
+a game with the first customer's armpit and the brush at rest on it. The figure is the process's user plus
 system time from /proc over a few seconds of wall time, as a share of one core.
 
 usage: idle_cpu.py PROGRAM [SECONDS] [RUNS]
@@ -65,7 +65,16 @@ def one_run(program, env, seconds):
         time.sleep(WARM_UP)
         title = share(game.pid, seconds)
         subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=False)
-        subprocess.run(["xdotool", "key", "--window", window, "--delay", "200", "p"], env=env, check=False)
+        # Keys and buttons are held over a few fixed steps (50 ms each), as a person's are.
+        subprocess.run(["xdotool", "keydown", "--window", window, "p"], env=env, check=False)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "keyup", "--window", window, "p"], env=env, check=False)
+        time.sleep(WARM_UP)
+        # A click takes the customer's request away: the armpit with the brush at rest on it.
+        subprocess.run(["xdotool", "mousemove", "--window", window, "100", "60", "mousedown", "1"], env=env,
+                       check=False)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "mouseup", "1"], env=env, check=False)
         time.sleep(WARM_UP)
         playing = share(game.pid, seconds)
         return title, playing

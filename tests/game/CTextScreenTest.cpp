@@ -97,22 +97,25 @@ TEST_P(TextScreenOnPage, FormatWritesTextThenColours) {
 TEST_P(TextScreenOnPage, FramesMatchClearingAndPuttingEachCell) {
     CWinGPage reference;
     ASSERT_TRUE(reference.Create(0, 640, 300, GetParam()));
-    CTextScreen direct{Font()};
-    direct.SetPage(&reference);
     const size_t bytes = size_t(page.GetPitch()) * size_t(page.GetHeight());
     for (int pair = 0; pair < 256; pair += 7) {
-        // Seven colour pairs a page: 256 characters each, from cell (0, 0) on.
+        // Seven colour pairs a page: 256 characters each, from cell (0, 0) on; the same cells
+        // go into a frame on one page and one by one onto the other.
+        auto putAll = [&] {
+            for (int cell = 0; cell < 7 * 256 && pair + cell / 256 < 256; ++cell) {
+                int colours = pair + cell / 256;
+                screen.PutChar(cell % 80, cell / 80, uint8_t(cell % 256), uint8_t(colours >> 4), uint8_t(colours & 15));
+            }
+        };
         std::memset(page.GetBits(), 0x5A, bytes);  // what the previous frame left
         std::memset(reference.GetBits(), 0x5A, bytes);
+        screen.SetPage(&page);
         screen.BeginFrame();
-        reference.FillRect(0, 0, reference.GetWidth(), reference.GetHeight(), 0, false);
-        for (int cell = 0; cell < 7 * 256 && pair + cell / 256 < 256; ++cell) {
-            int colours = pair + cell / 256;
-            uint8_t c = uint8_t(cell % 256), fg = uint8_t(colours >> 4), bg = uint8_t(colours & 15);
-            screen.PutChar(cell % 80, cell / 80, c, fg, bg);
-            direct.PutChar(cell % 80, cell / 80, c, fg, bg);
-        }
+        putAll();
         screen.EndFrame();
+        screen.SetPage(&reference);
+        reference.FillRect(0, 0, reference.GetWidth(), reference.GetHeight(), 0, false);
+        putAll();
         ASSERT_EQ(std::memcmp(page.GetBits(), reference.GetBits(), bytes), 0) << "colour pairs from " << pair;
     }
 }
