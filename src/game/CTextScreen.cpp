@@ -1,5 +1,6 @@
 #include "game/CTextScreen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -131,7 +132,7 @@ void CTextScreen::BeginFrame() {
     frameOriginX = left;
     frameOriginY = top;
     frameRowBytes = rowBytes;
-    frameCells.fill(nullptr);
+    frameRowsPut.fill(false);
     for (int i = 0; i < kColourPairs; ++i) framePairs[size_t(i)] = (*glyphs)[size_t(i)].get();
 }
 
@@ -141,7 +142,12 @@ void CTextScreen::EndFrame() {
     const ptrdiff_t pitch = page->GetPitch();
     uint8_t* screenTop = page->GetBits() + ptrdiff_t(frameOriginY) * pitch +
                          ptrdiff_t(frameOriginX) * (frameRowBytes / kCellWidth);
-    ComposeCells(screenTop, pitch, frameRowBytes, frameCells.data());
+    ComposeCells(screenTop, pitch, frameRowBytes, frameCells.data(), frameRowsPut.data());
+}
+
+void CTextScreen::StartFrameRow(int y) {
+    frameRowsPut[size_t(y)] = true;
+    std::fill_n(frameCells.begin() + y * kScreenColumns, kScreenColumns, nullptr);
 }
 
 void CTextScreen::PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) {
@@ -152,7 +158,7 @@ void CTextScreen::PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) {
         const PairGlyphs* pair = framePairs[(bg & 15u) | (fg & 15u) << 4];
         const uint8_t* rows = pair ? (*pair)[c].rows : nullptr;
         if (rows) {
-            frameCells[size_t(y * kScreenColumns + x)] = rows;
+            NoteCell(x, y, rows);
             return;
         }
     }
@@ -167,7 +173,7 @@ void CTextScreen::PutCellNow(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) {
         const bool onScreen = unsigned(x) < unsigned(kScreenColumns) && unsigned(y) < unsigned(kScreenRows);
         const bool sameOrigin = page->GetOriginX() == frameOriginX && page->GetOriginY() == frameOriginY;
         if (sameOrigin && onScreen && glyph->rows) {  // a glyph just made
-            frameCells[size_t(y * kScreenColumns + x)] = glyph->rows;
+            NoteCell(x, y, glyph->rows);
             return;
         }
         // A cell that cannot wait for the frame's end is drawn now, on top of the cells noted

@@ -67,6 +67,12 @@ private:
     // Copies a glyph to its cell when the cell lies wholly inside the clip rectangle of
     // unlocked page memory; false when PutImage has to draw it.
     bool CopyCell(const CachedGlyph& glyph, int left, int top);
+    // Notes the glyph rows for a screen cell of the frame.
+    void NoteCell(int x, int y, const uint8_t* rows) {
+        if (!frameRowsPut[size_t(y)]) StartFrameRow(y);
+        frameCells[size_t(y * kScreenColumns + x)] = rows;
+    }
+    void StartFrameRow(int y);
     // Bytes of one glyph row that frames and cell copies can move as they are: 8 pixels of a
     // depth of whole bytes; 0 for the packed depths.
     static int GlyphRowBytes(int depth);
@@ -84,7 +90,9 @@ private:
     int frameOriginX = 0, frameOriginY = 0;  // the page origin the frame began with
     int frameRowBytes = 0;                   // GlyphRowBytes of the page
     // Pixel rows of each screen cell put so far, row-major; null for the cells not put (0).
+    // A row's cells are valid once its flag is set; the first put of a row clears them.
     std::array<const uint8_t*, kCells> frameCells{};
+    std::array<bool, kScreenRows> frameRowsPut{};
     // The colour pairs of the page's depth as the frame began (a copy of `glyphs`' pointers,
     // one load nearer for each put); pairs made during the frame are added to both.
     std::array<PairGlyphs*, kColourPairs> framePairs{};

@@ -17,6 +17,16 @@ alignas(32) constexpr uint8_t kBlankCell[kMaxRowBytes * kCellHeight] = {};
 
 const uint8_t* OrBlank(const uint8_t* cell) { return cell ? cell : kBlankCell; }
 
+// A row of cells of page value 0: one fill when its pixel rows follow each other in memory.
+void ClearRow(uint8_t* rowTop, ptrdiff_t pitch, int rowBytes) {
+    const size_t width = size_t(kScreenColumns) * size_t(rowBytes);
+    if (pitch == ptrdiff_t(width)) {
+        std::memset(rowTop, 0, width * kCellHeight);
+        return;
+    }
+    for (int line = 0; line < kCellHeight; ++line) std::memset(rowTop + line * pitch, 0, width);
+}
+
 // Each glyph row is a copy of constant size that the compiler turns into vector moves.
 template <int RowBytes>
 void CopyCellRows(uint8_t* dest, ptrdiff_t pitch, const uint8_t* source) {
@@ -28,9 +38,13 @@ void CopyCellRows(uint8_t* dest, ptrdiff_t pitch, const uint8_t* source) {
 // 640-pixel 15-bit page) stay in the first-level cache while its cells are copied, and each
 // cell's glyph is looked up once.
 template <int RowBytes>
-void ComposePortable(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells) {
+void ComposePortable(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells, const bool* rowsPut) {
     for (int cellRow = 0; cellRow < kScreenRows; ++cellRow) {
         uint8_t* rowTop = screenTop + cellRow * kCellHeight * pitch;
+        if (rowsPut && !rowsPut[cellRow]) {
+            ClearRow(rowTop, pitch, RowBytes);
+            continue;
+        }
         const uint8_t* const* row = cells + cellRow * kScreenColumns;
         for (int x = 0; x < kScreenColumns; ++x) CopyCellRows<RowBytes>(rowTop + x * RowBytes, pitch, OrBlank(row[x]));
     }
@@ -43,10 +57,15 @@ constexpr int kWideMove = 32;
 // A 15/16-bit screen with one 32-byte store for the same row of two neighbouring cells: the
 // page is written at the rate the cache takes it rather than one 16-byte store per cycle.
 // The pairs start where the stores fall on 32-byte boundaries, so none straddles a cache line.
-__attribute__((target("avx2"))) void ComposeWide16(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells) {
+__attribute__((target("avx2"))) void ComposeWide16(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells,
+                                                   const bool* rowsPut) {
     const int first = (reinterpret_cast<uintptr_t>(screenTop) % kWideMove == 0 || pitch % kWideMove != 0) ? 0 : 1;
     for (int cellRow = 0; cellRow < kScreenRows; ++cellRow) {
         uint8_t* rowTop = screenTop + cellRow * kCellHeight * pitch;
+        if (rowsPut && !rowsPut[cellRow]) {
+            ClearRow(rowTop, pitch, kNarrowRow);
+            continue;
+        }
         const uint8_t* const* row = cells + cellRow * kScreenColumns;
         if (first) CopyCellRows<kNarrowRow>(rowTop, pitch, OrBlank(row[0]));
         int x = first;
@@ -67,8 +86,9 @@ __attribute__((target("avx2"))) void ComposeWide16(uint8_t* screenTop, ptrdiff_t
 }
 
 // The same loop as the portable one, in a body where 32-byte glyph rows are single moves.
-__attribute__((target("avx2"))) void ComposeWide32(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells) {
-    ComposePortable<32>(screenTop, pitch, cells);
+__attribute__((target("avx2"))) void ComposeWide32(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells,
+                                                   const bool* rowsPut) {
+    ComposePortable<32>(screenTop, pitch, cells, rowsPut);
 }
 #endif
 
@@ -83,17 +103,18 @@ bool WideComposeAvailable() {
 #endif
 }
 
-void ComposeCells(uint8_t* screenTop, ptrdiff_t pitch, int rowBytes, const uint8_t* const* cells, ComposeWay way) {
+void ComposeCells(uint8_t* screenTop, ptrdiff_t pitch, int rowBytes, const uint8_t* const* cells, const bool* rowsPut,
+                  ComposeWay way) {
 #ifdef VELKOR_WIDE_COMPOSE
     if (way != ComposeWay::Portable && WideComposeAvailable()) {
-        if (rowBytes == 16) return ComposeWide16(screenTop, pitch, cells);
-        if (rowBytes == 32) return ComposeWide32(screenTop, pitch, cells);
+        if (rowBytes == 16) return ComposeWide16(screenTop, pitch, cells, rowsPut);
+        if (rowBytes == 32) return ComposeWide32(screenTop, pitch, cells, rowsPut);
     }
 #endif
     switch (rowBytes) {
-    case 16: ComposePortable<16>(screenTop, pitch, cells); break;
-    case 32: ComposePortable<32>(screenTop, pitch, cells); break;
-    case 24: ComposePortable<24>(screenTop, pitch, cells); break;
-    default: ComposePortable<8>(screenTop, pitch, cells); break;
+    case 16: ComposePortable<16>(screenTop, pitch, cells, rowsPut); break;
+    case 32: ComposePortable<32>(screenTop, pitch, cells, rowsPut); break;
+    case 24: ComposePortable<24>(screenTop, pitch, cells, rowsPut); break;
+    default: ComposePortable<8>(screenTop, pitch, cells, rowsPut); break;
     }
 }

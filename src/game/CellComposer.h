@@ -17,5 +17,7 @@ bool WideComposeAvailable();
 // Copies the glyph rows of kScreenColumns × kScreenRows cells (row-major in cells; each entry
 // kCellHeight rows of rowBytes bytes, rowBytes 8, 16, 24 or 32, or null for a cell of page
 // value 0) to the screen whose top left pixel is screenTop, pitch bytes between pixel rows.
-void ComposeCells(uint8_t* screenTop, ptrdiff_t pitch, int rowBytes, const uint8_t* const* cells,
+// rowsPut (kScreenRows flags, or null for all) says which rows of cells to copy; the others
+// are filled with 0 and their cells are not read.
+void ComposeCells(uint8_t* screenTop, ptrdiff_t pitch, int rowBytes, const uint8_t* const* cells, const bool* rowsPut,
                   ComposeWay way = ComposeWay::Best);
