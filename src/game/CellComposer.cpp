@@ -57,7 +57,7 @@ constexpr int kWideMove = 32;
 // A 15/16-bit screen with one 32-byte store for the same row of two neighbouring cells: the
 // page is written at the rate the cache takes it rather than one 16-byte store per cycle.
 // The pairs start where the stores fall on 32-byte boundaries, so none straddles a cache line.
-__attribute__((target("avx2"))) void ComposeWide16(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells,
+__attribute__((target("avx2"))) void ComposePairs16(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells,
                                                    const bool* rowsPut) {
     const int first = (reinterpret_cast<uintptr_t>(screenTop) % kWideMove == 0 || pitch % kWideMove != 0) ? 0 : 1;
     for (int cellRow = 0; cellRow < kScreenRows; ++cellRow) {
@@ -85,6 +85,42 @@ __attribute__((target("avx2"))) void ComposeWide16(uint8_t* screenTop, ptrdiff_t
     }
 }
 
+// Four cells at a time with one 64-byte store (a whole cache line) where the processor has
+// AVX-512.
+__attribute__((target("avx512f"))) void ComposeQuads16(uint8_t* screenTop, ptrdiff_t pitch,
+                                                        const uint8_t* const* cells, const bool* rowsPut) {
+    constexpr int kLine = 64;
+    const int first = pitch % kLine != 0 ? 0
+                      : int((kLine - reinterpret_cast<uintptr_t>(screenTop) % kLine) % kLine) / kNarrowRow;
+    for (int cellRow = 0; cellRow < kScreenRows; ++cellRow) {
+        uint8_t* rowTop = screenTop + cellRow * kCellHeight * pitch;
+        if (rowsPut && !rowsPut[cellRow]) {
+            ClearRow(rowTop, pitch, kNarrowRow);
+            continue;
+        }
+        const uint8_t* const* row = cells + cellRow * kScreenColumns;
+        int x = 0;
+        for (; x < first; ++x) CopyCellRows<kNarrowRow>(rowTop + x * kNarrowRow, pitch, OrBlank(row[x]));
+        for (; x + 3 < kScreenColumns; x += 4) {
+            const uint8_t* c0 = OrBlank(row[x]);
+            const uint8_t* c1 = OrBlank(row[x + 1]);
+            const uint8_t* c2 = OrBlank(row[x + 2]);
+            const uint8_t* c3 = OrBlank(row[x + 3]);
+            uint8_t* dest = rowTop + x * kNarrowRow;
+#pragma GCC unroll 12
+            for (int line = 0; line < kCellHeight; ++line) {
+                const int at = line * kNarrowRow;
+                __m512i v = _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c0 + at)));
+                v = _mm512_inserti32x4(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c1 + at)), 1);
+                v = _mm512_inserti32x4(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c2 + at)), 2);
+                v = _mm512_inserti32x4(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c3 + at)), 3);
+                _mm512_storeu_si512(dest + line * pitch, v);
+            }
+        }
+        for (; x < kScreenColumns; ++x) CopyCellRows<kNarrowRow>(rowTop + x * kNarrowRow, pitch, OrBlank(row[x]));
+    }
+}
+
 // The same loop as the portable one, in a body where 32-byte glyph rows are single moves.
 __attribute__((target("avx2"))) void ComposeWide32(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells,
                                                    const bool* rowsPut) {
@@ -94,22 +130,28 @@ __attribute__((target("avx2"))) void ComposeWide32(uint8_t* screenTop, ptrdiff_t
 
 }  // namespace
 
-bool WideComposeAvailable() {
+bool ComposeWayAvailable(ComposeWay way) {
 #ifdef VELKOR_WIDE_COMPOSE
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    switch (way) {
+    case ComposeWay::Pairs: return avx2;
+    case ComposeWay::Quads: return avx512;
+    default: return true;
+    }
 #else
-    return false;
+    return way == ComposeWay::Portable || way == ComposeWay::Best;
 #endif
 }
 
 void ComposeCells(uint8_t* screenTop, ptrdiff_t pitch, int rowBytes, const uint8_t* const* cells, const bool* rowsPut,
                   ComposeWay way) {
 #ifdef VELKOR_WIDE_COMPOSE
-    if (way != ComposeWay::Portable && WideComposeAvailable()) {
-        if (rowBytes == 16) return ComposeWide16(screenTop, pitch, cells, rowsPut);
-        if (rowBytes == 32) return ComposeWide32(screenTop, pitch, cells, rowsPut);
-    }
+    const bool quads = (way == ComposeWay::Quads || way == ComposeWay::Best) && ComposeWayAvailable(ComposeWay::Quads);
+    const bool pairs = way != ComposeWay::Portable && ComposeWayAvailable(ComposeWay::Pairs);
+    if (rowBytes == 16 && quads) return ComposeQuads16(screenTop, pitch, cells, rowsPut);
+    if (rowBytes == 16 && pairs) return ComposePairs16(screenTop, pitch, cells, rowsPut);
+    if (rowBytes == 32 && pairs) return ComposeWide32(screenTop, pitch, cells, rowsPut);
 #endif
     switch (rowBytes) {
     case 16: ComposePortable<16>(screenTop, pitch, cells, rowsPut); break;

@@ -7,12 +7,13 @@
 
 enum class ComposeWay {
     Portable,  // one copy per glyph row, which the compiler makes a 16-byte move for 15/16-bit pages
-    Wide,      // 32-byte moves where the processor has them (AVX2): two cells of a 15/16-bit row at once
-    Best,      // Wide where the processor has it, else Portable
+    Pairs,     // 32-byte moves (AVX2): two cells of a 15/16-bit row at once
+    Quads,     // 64-byte moves (AVX-512): four cells of a 15/16-bit row, a whole cache line
+    Best,      // the widest this processor has
 };
 
-// True when this processor runs ComposeWay::Wide itself (not by falling back).
-bool WideComposeAvailable();
+// Whether this processor runs a way itself rather than falling back to a narrower one.
+bool ComposeWayAvailable(ComposeWay way);
 
 // Copies the glyph rows of kScreenColumns × kScreenRows cells (row-major in cells; each entry
 // kCellHeight rows of rowBytes bytes, rowBytes 8, 16, 24 or 32, or null for a cell of page

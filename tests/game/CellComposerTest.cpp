@@ -9,7 +9,7 @@
 
 namespace {
 
-// Every way of composing puts each glyph row where a plain pixel-row loop puts it, for each
+// Every way of composing (those this processor lacks fall back to narrower ones) puts each glyph row where a plain pixel-row loop puts it, for each
 // row size, with the screen starting on and off 32-byte boundaries, with a pitch equal to and
 // wider than the screen (bytes beyond it stay untouched); a null cell is all 0, and so is a
 // row of cells not put, whatever its cells hold.
@@ -39,7 +39,7 @@ TEST(CellComposer, EveryWayWritesEachGlyphRowInItsPlace) {
                             else
                                 std::memset(dest, 0, size_t(rowBytes));
                         }
-                    for (ComposeWay way : {ComposeWay::Portable, ComposeWay::Wide, ComposeWay::Best}) {
+                    for (ComposeWay way : {ComposeWay::Portable, ComposeWay::Pairs, ComposeWay::Quads, ComposeWay::Best}) {
                         // 32-byte aligned storage, so that `offset` decides the screen's alignment.
                         std::vector<uint8_t> storage(bytes + 32, 0xEE);
                         uint8_t* base = storage.data() + (32 - reinterpret_cast<uintptr_t>(storage.data()) % 32) % 32;
