@@ -1,7 +1,6 @@
 #include "game/CTextScreen.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "game/CellComposer.h"
@@ -15,13 +14,6 @@ const uint32_t kTextColours[16] = {
 namespace {
 constexpr int kGlyphsPerRow = 64;
 constexpr uint8_t kWhite = 15, kBlack = 0;
-// Each glyph row is a copy of constant size that the compiler turns into a vector move.
-template <int RowBytes>
-void CopyRows(uint8_t* dest, ptrdiff_t pitch, const uint8_t* source) {
-#pragma GCC unroll 12
-    for (int row = 0; row < kCellHeight; ++row) std::memcpy(dest + row * pitch, source + row * RowBytes, RowBytes);
-}
-
 }  // namespace
 
 size_t CTextScreen::CachedGlyphs(int depth) const {
@@ -100,12 +92,7 @@ bool CTextScreen::CopyCell(const CachedGlyph& glyph, int left, int top) {
     const int rowBytes = GlyphRowBytes(page->GetDepth());
     const ptrdiff_t pitch = page->GetPitch();
     uint8_t* dest = page->GetBits() + ptrdiff_t(top) * pitch + ptrdiff_t(left) * (rowBytes / kCellWidth);
-    switch (rowBytes) {
-    case 2 * kCellWidth: CopyRows<2 * kCellWidth>(dest, pitch, glyph.rows); break;
-    case 4 * kCellWidth: CopyRows<4 * kCellWidth>(dest, pitch, glyph.rows); break;
-    case 3 * kCellWidth: CopyRows<3 * kCellWidth>(dest, pitch, glyph.rows); break;
-    default: CopyRows<kCellWidth>(dest, pitch, glyph.rows); break;
-    }
+    CopyGlyph(dest, pitch, rowBytes, glyph.rows);
     return true;
 }
 

@@ -160,3 +160,12 @@ void ComposeCells(uint8_t* screenTop, ptrdiff_t pitch, int rowBytes, const uint8
     default: ComposePortable<8>(screenTop, pitch, cells, rowsPut); break;
     }
 }
+
+void CopyGlyph(uint8_t* dest, ptrdiff_t pitch, int rowBytes, const uint8_t* rows) {
+    switch (rowBytes) {
+    case 16: CopyCellRows<16>(dest, pitch, rows); break;
+    case 32: CopyCellRows<32>(dest, pitch, rows); break;
+    case 24: CopyCellRows<24>(dest, pitch, rows); break;
+    default: CopyCellRows<8>(dest, pitch, rows); break;
+    }
+}

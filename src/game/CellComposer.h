@@ -22,3 +22,6 @@ bool ComposeWayAvailable(ComposeWay way);
 // are filled with 0 and their cells are not read.
 void ComposeCells(uint8_t* screenTop, ptrdiff_t pitch, int rowBytes, const uint8_t* const* cells, const bool* rowsPut,
                   ComposeWay way = ComposeWay::Best);
+
+// Copies one cell's glyph rows (kCellHeight rows of rowBytes bytes, as above) to dest.
+void CopyGlyph(uint8_t* dest, ptrdiff_t pitch, int rowBytes, const uint8_t* rows);
