@@ -193,7 +193,7 @@ void XFrameApp::DrawFrame() {
         }
     }
     if (displayFlags & kDisplayConsoleOpen)
-        DrawConsole(GetPage(), consoleFont, settings.GetInt("resy"), plat::GetTickCount());
+        DrawConsole(GetPage(), ConsoleFont(), settings.GetInt("resy"), plat::GetTickCount());
 }
 
 void XFrameApp::Present() {
@@ -239,8 +239,9 @@ void XFrameApp::DestroyPages() {
     fullscreenPage = nullptr;
 }
 
-void XFrameApp::BuildConsoleFont() {
-    if (!consoleFont) consoleFont = CImageFont::CreateDefaultFont(pageDepth);
+CImageFont* XFrameApp::ConsoleFont() {
+    if (!consoleFont && (windowedPage || fullscreenPage)) consoleFont = CImageFont::CreateDefaultFont(pageDepth);
+    return consoleFont;
 }
 
 bool XFrameApp::CreateDisplay(int width, int height, int depth, uint32_t flags) {
@@ -276,7 +277,6 @@ bool XFrameApp::CreatePage() {
             settings.SetInt("windowed_resy", settings.GetInt("resy"));
             settings.SetInt("resx", width);
             settings.SetInt("resy", height);
-            if (!consoleFont) BuildConsoleFont();
             return true;
         }
         // No full screen to be had: windowed instead. The failed page stays until DestroyPages.
@@ -295,7 +295,6 @@ bool XFrameApp::CreatePage() {
     plat::SetWindowStyle(window, plat::GetWindowStyle(window) | style);
     plat::SetWindowPos(window, 0, 0, 0, 0,
                        plat::SWP_NOSIZE | plat::SWP_NOMOVE | plat::SWP_NOZORDER | plat::SWP_FRAMECHANGED);
-    if (!consoleFont) BuildConsoleFont();
     return created;
 }
 

@@ -202,7 +202,7 @@ TEST_F(XFrameAppTest, ResolutionSettingsFollowTheModeSwitches) {
     EXPECT_TRUE(app.SoundReady());
     s.SetInt("fs_resx", 640);
     s.SetInt("fs_resy", 480);
-    CImageFont* font = app.ConsoleFont();  // built by the first page, kept across switches
+    CImageFont* font = app.ConsoleFont();  // made when first asked for, kept across switches
     EXPECT_NE(font, nullptr);
 
     EXPECT_TRUE(app.ToggleFullscreen());
