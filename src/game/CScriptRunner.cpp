@@ -1,5 +1,6 @@
 #include "game/CScriptRunner.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -27,7 +28,7 @@ struct Verb {
 const Verb kVerbs[] = {
     {"ms-per-frame", 1, 1}, {"frames", 1, 1}, {"mouse", 2, 2}, {"press", 1, 1},  {"release", 1, 1},
     {"key-down", 1, 1},     {"key-up", 1, 1}, {"type", -1, -1}, {"png", 1, 1},   {"text", 1, 1},
-    {"sound", 1, 1},        {"expect", -1, -1}, {"quit", 0, 0},
+    {"sound", 1, 1},        {"expect", -1, -1}, {"quit", 0, 0}, {"expect-colors", 3, 3},
 };
 
 bool ParseInt(const std::string& text, long min, long max, int& value) {
@@ -109,6 +110,18 @@ bool CScriptRunner::Load(const std::string& scriptPath, std::string& error) {
                 error = where + c.verb + " takes " + std::to_string(verb->minArgs) +
                         (verb->minArgs == 1 ? " argument" : " arguments") + ", found " +
                         std::to_string(c.args.size());
+                return false;
+            }
+        }
+        if (c.verb == "expect-colors") {
+            // expect-colors ROW COL PAIRS: foreground/background hex digits of the cells from COL.
+            int r, k;
+            const std::string& pairs = c.args[2];
+            bool hex = pairs.size() % 2 == 0 && pairs.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+            if (!ParseInt(c.args[0], 0, 24, r) || !ParseInt(c.args[1], 0, 79, k) || !hex ||
+                k + int(pairs.size() / 2) > kScreenColumns) {
+                error = where + "expect-colors needs a row 0-24, a column 0-79 and foreground/background hex "
+                                "digit pairs (e.g. 08) for cells up to column 79";
                 return false;
             }
         }
@@ -218,7 +231,7 @@ bool CScriptRunner::Run(const Command& c) {
         if (int vk = VirtualKeyOf(value)) plat::headless::InjectKey(window, vk, down, value == 156 || value > 0x80);
     } else if (c.verb == "type") {
         plat::headless::InjectText(window, c.rest);
-    } else if (c.verb == "text" || c.verb == "expect") {
+    } else if (c.verb == "text" || c.verb == "expect" || c.verb == "expect-colors") {
         CGfxPage* page = app->GetPage();
         if (!page) {
             Fail(c, "there is no page to read the screen from");
@@ -226,7 +239,23 @@ bool CScriptRunner::Run(const Command& c) {
         }
         CScreenDecoder decoder(app->FontImage());
         std::vector<DecodedCell> cells = decoder.Decode(*page, app->IsFullscreen() ? kFullscreenOriginY : 0);
-        if (c.verb == "text") {
+        if (c.verb == "expect-colors") {
+            int row = 0, col = 0;
+            ParseInt(c.args[0], 0, 24, row);
+            ParseInt(c.args[1], 0, 79, col);
+            static const char kHex[] = "0123456789ABCDEF";
+            std::string shown;
+            for (size_t i = 0; i < c.args[2].size() / 2; ++i) {
+                const DecodedCell& cell = cells[size_t(row * kScreenColumns + col) + i];
+                shown += kHex[cell.fg & 15];
+                shown += kHex[cell.bg & 15];
+            }
+            std::string want = c.args[2];
+            for (char& ch : want) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+            if (shown != want)
+                Fail(c, "expected the colours " + want + " at row " + c.args[0] + " column " + c.args[1] +
+                            ", the cells show " + shown);
+        } else if (c.verb == "text") {
             std::ofstream out(c.args[0], std::ios::binary);
             out << CScreenDecoder::Format(cells);
             if (!out) {
