@@ -3,7 +3,8 @@
 client, what it shows is the title screen exactly as the headless backend draws it (and only
 the text screen's colours), Alt+Enter switches to full screen and
 back, P starts a game with the first customer's request as the headless backend draws it, and
-the close button ends it with exit code 0.
+the mouse's brush and razor strokes reach the same cells as in the headless run, and the
+close button ends it with exit code 0.
 
 usage: real_window.py PROGRAM [INSTALL-SCRIPT]
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb).
@@ -199,6 +200,48 @@ def compare(expected, actual, what):
     log("%s: every pixel as the headless page" % what)
 
 
+# ---- Mouse strokes ----------------------------------------------------------------------
+# Each step: a pointer position (page pixels), the buttons to press or release there, and how
+# many frames the headless run lets pass; the real window waits long enough for the program's
+# fixed steps (50 ms) to see every step, one position per step.
+PLAY_SCRIPT = "frames 20\nkey-down 25\nframes 3\nkey-up 25\nframes 10"
+STROKES = (
+    [((323, 245), "press left"), (None, "release left")]       # the click that dismisses the request
+    + [((83, 65), "press left")]                                 # the brush along row 5
+    + [((x, 65), None) for x in range(91, 204, 8)]
+    + [(None, "release left"), (None, "press right"), (None, "release right")]  # the razor
+    + [((75, 53), "press left"), ((75, 65), None), ((75, 77), None), (None, "release left")]
+)
+STEP_SECONDS = 0.15
+XDOTOOL_BUTTONS = {"left": "1", "right": "3"}
+
+
+def stroke_script():
+    lines = [PLAY_SCRIPT]
+    for position, button in STROKES:
+        if position:
+            lines.append("mouse %d %d\nframes 2" % position)
+        if button:
+            lines.append("%s\nframes 2" % button)
+    return "\n".join(lines)
+
+
+def check_mouse_strokes(env, window, program_path, workdir):
+    """From the first customer's request: a click, a brush stroke and a razor stroke with the real
+    pointer reach the same cells, with the same foam and hair, as the headless run."""
+    for position, button in STROKES:
+        if position:
+            x(env, "xdotool", "mousemove", "--window", window, str(position[0]), str(position[1]))
+            time.sleep(STEP_SECONDS)
+        if button:
+            action, name = button.split()
+            x(env, "xdotool", "mousedown" if action == "press" else "mouseup", XDOTOOL_BUTTONS[name])
+            time.sleep(STEP_SECONDS)
+    time.sleep(0.5)
+    compare(headless_screen(program_path, workdir, "strokes", stroke_script()), screenshot(env, window),
+            "brush and razor strokes")
+
+
 def run(program_path, install_script):
     if not ensure_tools(install_script):
         log("SKIPPED: Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
@@ -238,8 +281,9 @@ def run(program_path, install_script):
         time.sleep(0.3)
         x(env, "xdotool", "keyup", "p")
         time.sleep(1.0)
-        started = headless_screen(program_path, workdir, "play", "frames 20\nkey-down 25\nframes 3\nkey-up 25\nframes 10")
+        started = headless_screen(program_path, workdir, "play", PLAY_SCRIPT)
         compare(started, screenshot(env, window), "game started with P")
+        check_mouse_strokes(env, window, program_path, workdir)
 
         x(env, sys.executable, os.path.join(HERE, "x11close.py"), window)
         try:
