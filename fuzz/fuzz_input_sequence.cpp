@@ -259,7 +259,7 @@ private:
         };
         if (down && !k.pressed) {
             k.pressed = true;
-            k.pressTime = now;
+            k.pressTime = inputNow;
             k.repeatPending = true;
             k.hit = true;
             if (!active) return true;
@@ -269,7 +269,7 @@ private:
         if (down) {
             if (active && !ModelHandler(vkey, kHandlerHeld)) return false;
             ModelKey& h = state[vkey];
-            uint32_t waited = now - h.pressTime;
+            uint32_t waited = inputNow - h.pressTime;
             if (h.repeatPending) {
                 if (waited < kRepeatDelay) return true;
                 h.repeatPending = false;
@@ -277,7 +277,7 @@ private:
                 return true;
             }
             h.hit = true;
-            h.pressTime = now;
+            h.pressTime = inputNow;
             return !active || notify(kInputKeyDown, kInputVKeyDown);
         }
         if (k.pressed) {
@@ -324,6 +324,7 @@ private:
 
     void ModelUpdate() {
         if (!initialized) return;
+        inputNow = now;
         for (auto& [vkey, k] : state) k.hit = false;
         for (int device = 0; device < 3; ++device) {
             if (!acquired[device]) {
@@ -560,6 +561,7 @@ private:
     std::vector<int64_t> total = {0, 0, 0}, seen = {0, 0, 0};
     std::vector<int32_t> lastMotion = {0, 0, 0};
     uint32_t now = 1000;
+    uint32_t inputNow = 0;  // the clock as the input's last Update read it: window messages use it too
 
     // The model.
     bool initialized = false, active = true;
