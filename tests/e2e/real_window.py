@@ -207,12 +207,13 @@ def compare(expected, actual, what):
 PLAY_SCRIPT = "frames 20\nkey-down 25\nframes 3\nkey-up 25\nframes 10"
 STROKES = (
     [((323, 245), "press left"), (None, "release left")]       # the click that dismisses the request
-    + [((83, 65), "press left")]                                 # the brush along row 5
-    + [((x, 65), None) for x in range(91, 204, 8)]
+    + [((243, 149), "press left")]                               # the brush along row 12, columns 30 to 45
+    + [((x, 149), None) for x in range(251, 364, 8)]
     + [(None, "release left"), (None, "press right"), (None, "release right")]  # the razor
-    + [((75, 53), "press left"), ((75, 65), None), ((75, 77), None), (None, "release left")]
+    # down from row 11 to 13 at column 31: shaves columns 32 to 35 of rows 11 and 12
+    + [((251, 137), "press left"), ((251, 149), None), ((251, 161), None), (None, "release left")]
 )
-STEP_SECONDS = 0.15
+STEP_SECONDS = 0.25
 XDOTOOL_BUTTONS = {"left": "1", "right": "3"}
 
 
@@ -229,6 +230,10 @@ def stroke_script():
 def check_mouse_strokes(env, window, program_path, workdir):
     """From the first customer's request: a click, a brush stroke and a razor stroke with the real
     pointer reach the same cells, with the same foam and hair, as the headless run."""
+    before = screenshot(env, window)
+    expected = headless_screen(program_path, workdir, "strokes", stroke_script())
+    if expected[2] == before[2]:
+        raise Failure("the strokes change nothing in the headless run, so they would prove nothing")
     for position, button in STROKES:
         if position:
             x(env, "xdotool", "mousemove", "--window", window, str(position[0]), str(position[1]))
@@ -238,8 +243,7 @@ def check_mouse_strokes(env, window, program_path, workdir):
             x(env, "xdotool", "mousedown" if action == "press" else "mouseup", XDOTOOL_BUTTONS[name])
             time.sleep(STEP_SECONDS)
     time.sleep(0.5)
-    compare(headless_screen(program_path, workdir, "strokes", stroke_script()), screenshot(env, window),
-            "brush and razor strokes")
+    compare(expected, screenshot(env, window), "brush and razor strokes")
 
 
 def run(program_path, install_script):
