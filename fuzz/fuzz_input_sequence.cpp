@@ -534,6 +534,10 @@ private:
             Fail("events differ", int(real.size()), int(expected.size()));
         }
         if (realCalls != expectedCalls) Fail("handler calls differ", int(realCalls.size()), int(expectedCalls.size()));
+        real.clear();
+        expected.clear();
+        realCalls.clear();
+        expectedCalls.clear();
         if (input->IsInitialized() != initialized) Fail("initialized differs", initialized);
         if (!initialized) return;
         for (const KeyInfo& k : keys) {
