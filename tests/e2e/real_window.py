@@ -5,7 +5,7 @@ the text screen's colours), Alt+Enter switches to full screen and
 back, P starts a game with the first customer's request as the headless backend draws it, and
 the close button ends it with exit code 0. A session recorded with --record replays headless to
 the same last screen; started with -f it shows the whole text screen in full screen, exactly
-as after Alt+Enter.
+as after Alt+Enter; the mouse's brush and razor strokes reach the same cells as in the headless run.
 
 usage: real_window.py PROGRAM [INSTALL-SCRIPT]
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb).
@@ -346,6 +346,52 @@ def check_fullscreen_start(program_path, env, workdir):
             program.wait()
 
 
+# ---- Mouse strokes ----------------------------------------------------------------------
+# Each step: a pointer position (page pixels), the buttons to press or release there, and how
+# many frames the headless run lets pass; the real window waits long enough for the program's
+# fixed steps (50 ms) to see every step, one position per step.
+PLAY_SCRIPT = "frames 20\nkey-down 25\nframes 3\nkey-up 25\nframes 10"
+STROKES = (
+    [((323, 245), "press left"), (None, "release left")]       # the click that dismisses the request
+    + [((243, 149), "press left")]                               # the brush along row 12, columns 30 to 45
+    + [((x, 149), None) for x in range(251, 364, 8)]
+    + [(None, "release left"), (None, "press right"), (None, "release right")]  # the razor
+    # down from row 11 to 13 at column 31: shaves columns 32 to 35 of rows 11 and 12
+    + [((251, 137), "press left"), ((251, 149), None), ((251, 161), None), (None, "release left")]
+)
+STEP_SECONDS = 0.25
+XDOTOOL_BUTTONS = {"left": "1", "right": "3"}
+
+
+def stroke_script():
+    lines = [PLAY_SCRIPT]
+    for position, button in STROKES:
+        if position:
+            lines.append("mouse %d %d\nframes 2" % position)
+        if button:
+            lines.append("%s\nframes 2" % button)
+    return "\n".join(lines)
+
+
+def check_mouse_strokes(env, window, program_path, workdir):
+    """From the first customer's request: a click, a brush stroke and a razor stroke with the real
+    pointer reach the same cells, with the same foam and hair, as the headless run."""
+    before = screenshot(env, window)
+    expected = headless_screen(program_path, workdir, "strokes", stroke_script())
+    if expected[2] == before[2]:
+        raise Failure("the strokes change nothing in the headless run, so they would prove nothing")
+    for position, button in STROKES:
+        if position:
+            x(env, "xdotool", "mousemove", "--window", window, str(position[0]), str(position[1]))
+            time.sleep(STEP_SECONDS)
+        if button:
+            action, name = button.split()
+            x(env, "xdotool", "mousedown" if action == "press" else "mouseup", XDOTOOL_BUTTONS[name])
+            time.sleep(STEP_SECONDS)
+    time.sleep(0.5)
+    compare(expected, screenshot(env, window), "brush and razor strokes")
+
+
 def run(program_path, install_script):
     if not ensure_tools(install_script):
         log("SKIPPED: Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
@@ -385,8 +431,9 @@ def run(program_path, install_script):
         time.sleep(0.3)
         x(env, "xdotool", "keyup", "p")
         time.sleep(1.0)
-        started = headless_screen(program_path, workdir, "play", "frames 20\nkey-down 25\nframes 3\nkey-up 25\nframes 10")
+        started = headless_screen(program_path, workdir, "play", PLAY_SCRIPT)
         compare(started, screenshot(env, window), "game started with P")
+        check_mouse_strokes(env, window, program_path, workdir)
 
         x(env, sys.executable, os.path.join(HERE, "x11close.py"), window)
         try:
