@@ -1,7 +1,8 @@
 # The Debian package: `cpack -G DEB` in a build folder makes trn6_<version>_<arch>.deb from
 # what `cmake --install` puts in place (the game and its data under share/trn6, the trn6
 # command, the desktop entry and icon) plus the manual page below. dpkg-shlibdeps (dpkg-dev)
-# works out the library dependencies from the program itself.
+# works out the library dependencies from the program itself and from a stand-in for the
+# libraries it opens at run time.
 if(NOT TARGET trn6 OR WIN32)
   return()
 endif()
@@ -34,6 +35,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# SDL2, FreeType and fontconfig are opened at run time, out of dpkg-shlibdeps' sight: a small
+# program that links them (built, never installed) stands in for them, and cpack adds what
+# dpkg-shlibdeps says of it to what it says of the game.
+add_executable(trn6_runtime_libs ${CMAKE_SOURCE_DIR}/src/platform/posix/RuntimeLibrariesProbe.cpp)
+target_link_libraries(trn6_runtime_libs PRIVATE PkgConfig::SDL2 Freetype::Freetype Fontconfig::Fontconfig)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/PackageRuntimeDepends.cmake.in
+               ${CMAKE_BINARY_DIR}/PackageRuntimeDepends.cmake.tmp @ONLY)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/PackageRuntimeDepends.cmake
+     INPUT ${CMAKE_BINARY_DIR}/PackageRuntimeDepends.cmake.tmp)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/PackageRuntimeDepends.cmake)
 # Shipped without debugging symbols, as Debian packages are (a tenth of the size).
 set(CPACK_STRIP_FILES ON)
 # The console font: the "Arial" face that fontconfig resolves; the game runs without it.
