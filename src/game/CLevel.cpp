@@ -19,6 +19,7 @@ int NextRandom() {
 }
 
 void SetRandomState(uint32_t state) { g_randomState = state; }
+uint32_t RandomState() { return g_randomState; }
 
 CLevel::CLevel() = default;
 

@@ -21,8 +21,10 @@ struct LevelCell {
 // The game's random generator: one process-wide 32-bit state starting at 1, never reseeded,
 // so every run deals the same sequence. Answers 0-32767.
 int NextRandom();
-// Test hook: sets the generator's state.
+// Sets the generator's state (tests; a script's seed).
 void SetRandomState(uint32_t state);
+// The generator's state (written at the head of a recording).
+uint32_t RandomState();
 
 // How reading a level file ended.
 enum class LevelRead {

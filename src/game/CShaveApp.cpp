@@ -85,9 +85,12 @@ void CShaveApp::Render(CGfxPage* page) {
     if (!page) return;
     ++framesDrawn;
     screen.SetPage(page);
-    page->FillRect(0, 0, page->GetWidth(), page->GetHeight(), 0, false);
     if (IsFullscreen()) page->SetOrigin(0, kFullscreenOriginY);
+    // Clears the page and puts the states' cells, the top state's last; a frame writes each
+    // pixel of the text screen once instead of clearing it and then drawing cell by cell.
+    screen.BeginFrame();
     for (CGameState* state : Stack()) state->Render(page);
+    screen.EndFrame();
     if (IsFullscreen()) page->SetOrigin(0, 0);
     GetGuiService().Render(page);
 }

@@ -9,6 +9,7 @@
 #include "platform/File.h"
 #include "platform/Module.h"
 #include "platform/Resources.h"
+#include "platform/UserFolders.h"
 
 // ---- Stream: typed reads and writes through Read and Write --------------------------------
 
@@ -450,5 +451,13 @@ std::string ProgramPath(const char* format, ...) {
     std::vsnprintf(name, sizeof name, format ? format : "", args);
     va_end(args);
     const std::string& folder = BaseFolderOverride().empty() ? base : BaseFolderOverride();
+    return folder + plat::NativePath(name);
+}
+
+std::string WritablePath(const std::string& program, const char* name, std::string& error) {
+    std::string base = ProgramPath("");
+    if (plat::FolderWritable(base)) return base + plat::NativePath(name);
+    std::string folder = plat::UserDataFolder(program, error);
+    if (folder.empty()) return "";
     return folder + plat::NativePath(name);
 }

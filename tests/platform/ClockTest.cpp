@@ -81,3 +81,21 @@ TEST_F(ClockTest, BindingLeavesTheThreadOnOneCpu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording's passes: the clock's moves between marks, without what Sleep moved (a replay
+// sleeps too).
+TEST_F(ClockTest, MarkPassCountsTheMovesSinceTheLastMarkButNotSleep) {
+    headless::SetClock(500);
+    StartRecordedClock();
+    headless::AdvanceClock(20);
+    EXPECT_EQ(MarkPass(), 20u);
+    EXPECT_EQ(MarkPass(), 0u);
+    Sleep(1);
+    headless::AdvanceClock(16);
+    EXPECT_EQ(MarkPass(), 16u);
+    EXPECT_EQ(GetTickCount(), 537u) << "the headless clock is the virtual one, recording or not";
+}
+
+}  // namespace
