@@ -1,5 +1,6 @@
 #include "game/CScriptRunner.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -151,6 +152,19 @@ bool CScriptRunner::Parse(const std::string& raw, Command& c, std::string& error
             error = "expect needs a text after the row and column";
             return false;
         }
+    } else if (verb == "expect-colors") {
+        // expect-colors ROW COL PAIRS: foreground/background hex digits of the cells from COL.
+        if (!count(3, 3)) return false;
+        const std::string& pairs = args[2];
+        bool hex = pairs.size() % 2 == 0 && pairs.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+        if (!ParseInt(args[0], 0, 24, c.a) || !ParseInt(args[1], 0, 79, c.b) || !hex ||
+            c.b + int(pairs.size() / 2) > kScreenColumns) {
+            error = "expect-colors needs a row 0-24, a column 0-79 and foreground/background hex "
+                    "digit pairs (e.g. 08) for cells up to column 79";
+            return false;
+        }
+        c.text = pairs;
+        for (char& ch : c.text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
     } else if (verb == "frames" || verb == "ms-per-frame") {
         if (!count(1, 1)) return false;
         if ((verb == "frames" && !ParseInt(args[0], 0, kMaxFramesPerCommand, c.a)) ||
@@ -392,7 +406,7 @@ bool CScriptRunner::Run(const Command& c) {
         plat::RECT client;
         if (!app->IsFullscreen() && plat::GetClientRect(window, client) && (client.right != c.a || client.bottom != c.b))
             plat::headless::InjectResize(window, c.a, c.b);
-    } else if (c.verb == "text" || c.verb == "expect") {
+    } else if (c.verb == "text" || c.verb == "expect" || c.verb == "expect-colors") {
         CGfxPage* page = app->GetPage();
         if (!page) {
             Fail(c.line, "there is no page to read the screen from");
@@ -400,7 +414,18 @@ bool CScriptRunner::Run(const Command& c) {
         }
         CScreenDecoder decoder(app->FontImage());
         std::vector<DecodedCell> cells = decoder.DecodeShown(*page, app->IsFullscreen() ? kFullscreenOriginY : 0);
-        if (c.verb == "text") {
+        if (c.verb == "expect-colors") {
+            static const char kHex[] = "0123456789ABCDEF";
+            std::string shown;
+            for (size_t i = 0; i < c.text.size() / 2; ++i) {
+                const DecodedCell& cell = cells[size_t(c.a * kScreenColumns + c.b) + i];
+                shown += kHex[cell.fg & 15];
+                shown += kHex[cell.bg & 15];
+            }
+            if (shown != c.text)
+                Fail(c.line, "expected the colours " + c.text + " at row " + std::to_string(c.a) + " column " +
+                                 std::to_string(c.b) + ", the cells show " + shown);
+        } else if (c.verb == "text") {
             std::ofstream out(c.text, std::ios::binary);
             out << CScreenDecoder::Format(cells);
             out.close();

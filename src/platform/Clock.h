@@ -6,7 +6,8 @@
 
 namespace plat {
 
-// Milliseconds since an arbitrary start, wrapping at 2^32 (the Windows tick count).
+// Milliseconds since the program's start (the SDL backend) or since the virtual clock's zero
+// (headless), wrapping at 2^32 as the Windows tick count does.
 uint32_t GetTickCount();
 // Milliseconds of the multimedia timer; same source as GetTickCount.
 uint32_t TimeGetTime();

@@ -4,7 +4,8 @@ client, what it shows is the title screen exactly as the headless backend draws 
 the text screen's colours), Alt+Enter switches to full screen and
 back, P starts a game with the first customer's request as the headless backend draws it, and
 the close button ends it with exit code 0. A session recorded with --record replays headless to
-the same last screen.
+the same last screen; started with -f it shows the whole text screen in full screen, exactly
+as after Alt+Enter; the mouse's brush and razor strokes reach the same cells as in the headless run.
 
 usage: real_window.py PROGRAM [INSTALL-SCRIPT]
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb).
@@ -290,6 +291,107 @@ def record_and_replay(program_path, env, workdir):
     log("recorded session: %d lines, the headless replay reaches the same screen" % text.count("\n"))
 
 
+def band_colours(shot, top, bottom, left, right):
+    """The text colours seen in a rectangle of a screenshot (every second pixel)."""
+    width, _, pixels = shot
+    seen = set()
+    for y in range(top, bottom, 2):
+        for x in range(left, right, 2):
+            i = 3 * (y * width + x)
+            distance, colour = nearest_text_colour(pixels[i], pixels[i + 1], pixels[i + 2])
+            if distance <= CHANNEL_TOLERANCE:
+                seen.add(colour)
+    return seen
+
+
+def check_fullscreen_start(program_path, env, workdir):
+    """-f starts in full screen with exactly the picture Alt+Enter gives: the whole text screen,
+    its last rows included, centred in the 640 x 480 page."""
+    program = subprocess.Popen([program_path, "-f"], env=env, cwd=workdir, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT)
+    try:
+        window = find_window(env, program)
+        wait_for_size(env, window, (SCREEN_W, SCREEN_H))
+        time.sleep(1.5)
+        check_text_screen(env, window, "started in full screen")
+        started = screenshot(env, window)
+        # Row 23 of the title, "P Play    Escape Quit" in light grey, at page rows 90 + 23 * 12
+        # of the 480, scaled to the screen's height.
+        scale = SCREEN_H / 480.0
+        top, bottom = int((90 + 23 * 12) * scale), int((90 + 24 * 12) * scale)
+        left, right = int(30 * 8 * SCREEN_W / 640.0), int(51 * 8 * SCREEN_W / 640.0)
+        if 0xC5C5C5 not in band_colours(started, top, bottom, left, right):
+            raise Failure("started in full screen: the title's last row (P Play, Escape Quit) is not shown")
+        press_alt_enter(env)
+        wait_for_size(env, window, (CLIENT_W, CLIENT_H))
+        time.sleep(0.5)
+        press_alt_enter(env)
+        wait_for_size(env, window, (SCREEN_W, SCREEN_H))
+        time.sleep(1.0)
+        compare(started, screenshot(env, window), "started in full screen, as after Alt+Enter")
+        x(env, sys.executable, os.path.join(HERE, "x11close.py"), window)
+        code = program.wait(timeout=15)
+        if code != 0:
+            raise Failure("started in full screen: exit code %d after the close button" % code)
+    except BaseException:
+        if program.poll() is None:
+            program.kill()
+        output = program.communicate()[0]
+        if output:
+            log("program output (full-screen start):\n" + output.decode(errors="replace")[-3000:])
+        raise
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
+# ---- Mouse strokes ----------------------------------------------------------------------
+# Each step: a pointer position (page pixels), the buttons to press or release there, and how
+# many frames the headless run lets pass; the real window waits long enough for the program's
+# fixed steps (50 ms) to see every step, one position per step.
+PLAY_SCRIPT = "frames 20\nkey-down 25\nframes 3\nkey-up 25\nframes 10"
+STROKES = (
+    [((323, 245), "press left"), (None, "release left")]       # the click that dismisses the request
+    + [((243, 149), "press left")]                               # the brush along row 12, columns 30 to 45
+    + [((x, 149), None) for x in range(251, 364, 8)]
+    + [(None, "release left"), (None, "press right"), (None, "release right")]  # the razor
+    # down from row 11 to 13 at column 31: shaves columns 32 to 35 of rows 11 and 12
+    + [((251, 137), "press left"), ((251, 149), None), ((251, 161), None), (None, "release left")]
+)
+STEP_SECONDS = 0.25
+XDOTOOL_BUTTONS = {"left": "1", "right": "3"}
+
+
+def stroke_script():
+    lines = [PLAY_SCRIPT]
+    for position, button in STROKES:
+        if position:
+            lines.append("mouse %d %d\nframes 2" % position)
+        if button:
+            lines.append("%s\nframes 2" % button)
+    return "\n".join(lines)
+
+
+def check_mouse_strokes(env, window, program_path, workdir):
+    """From the first customer's request: a click, a brush stroke and a razor stroke with the real
+    pointer reach the same cells, with the same foam and hair, as the headless run."""
+    before = screenshot(env, window)
+    expected = headless_screen(program_path, workdir, "strokes", stroke_script())
+    if expected[2] == before[2]:
+        raise Failure("the strokes change nothing in the headless run, so they would prove nothing")
+    for position, button in STROKES:
+        if position:
+            x(env, "xdotool", "mousemove", "--window", window, str(position[0]), str(position[1]))
+            time.sleep(STEP_SECONDS)
+        if button:
+            action, name = button.split()
+            x(env, "xdotool", "mousedown" if action == "press" else "mouseup", XDOTOOL_BUTTONS[name])
+            time.sleep(STEP_SECONDS)
+    time.sleep(0.5)
+    compare(expected, screenshot(env, window), "brush and razor strokes")
+
+
 def run(program_path, install_script):
     if not ensure_tools(install_script):
         log("SKIPPED: Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
@@ -329,8 +431,9 @@ def run(program_path, install_script):
         time.sleep(0.3)
         x(env, "xdotool", "keyup", "p")
         time.sleep(1.0)
-        started = headless_screen(program_path, workdir, "play", "frames 20\nkey-down 25\nframes 3\nkey-up 25\nframes 10")
+        started = headless_screen(program_path, workdir, "play", PLAY_SCRIPT)
         compare(started, screenshot(env, window), "game started with P")
+        check_mouse_strokes(env, window, program_path, workdir)
 
         x(env, sys.executable, os.path.join(HERE, "x11close.py"), window)
         try:
@@ -341,6 +444,7 @@ def run(program_path, install_script):
             raise Failure("the program ended with exit code %d after the close button" % code)
 
         record_and_replay(program_path, env, workdir)
+        check_fullscreen_start(program_path, env, workdir)
         log("passed")
         return 0
     except Failure as failure:
