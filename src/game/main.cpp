@@ -1,6 +1,7 @@
 // The program's entry point: options, the backend, then the one application object runs.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,12 @@ int main(int argc, char** argv) {
         runner.Attach(theApp);
     }
     if (!record.empty()) {
+        std::error_code same;
+        if (!script.empty() && std::filesystem::equivalent(record, script, same)) {
+            std::fprintf(stderr, "trn6: --record %s would overwrite the script it plays; record into another file\n",
+                         CScriptRunner::Printable(record).c_str());
+            return 2;
+        }
         std::string error;
         if (!recorder.Start(record, error)) {
             std::fprintf(stderr, "trn6: %s\n", CScriptRunner::Printable(error).c_str());

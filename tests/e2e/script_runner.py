@@ -116,6 +116,8 @@ def failures_reported(work):
         ("a recording that cannot be written",
          ["--script", writes_sound, "--record", os.path.join(work, "no-such-folder", "r.txt")], 2,
          "cannot write the recording", None),
+        ("a recording over the script it plays", ["--script", writes_sound, "--record", writes_sound], 2,
+         "would overwrite the script", None),
         ("an option with control bytes", ["--\x1b]0;title\x07x"], 2, "\\x1B]0;title\\x07x", "\x1b"),
         ("a script line with control bytes", ["--script", control], 2, "\\x1B[2Jbad\\x07", "\x1b"),
         ("a head command after play", ["--script", os.path.join(work, "late-head.txt")], 2,
