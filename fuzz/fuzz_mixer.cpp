@@ -2,6 +2,9 @@
 // model that steps every playing buffer one output frame at a time: play cursors, status,
 // locked bytes and which notifications fire must agree after every operation. Buffer sizes
 // include partial frames, which the mixer must refuse; ASan watches every sample read.
+// Inputs whose first byte is odd drive streaming sounds of the sound service instead, whose
+// notifications are added and removed while they play: only a position the service reports
+// as in place may ever be signalled, and no play cursor may leave the sound's whole frames.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -13,6 +16,9 @@
 #include <vector>
 
 #include "platform/AudioMixer.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "sound/CSoundSystem.h"
 
 namespace {
 
@@ -347,9 +353,137 @@ struct Session {
     }
 };
 
+CSoundSystem& Service() {
+    static CSoundSystem* sound = [] {
+        plat::SelectBackend("headless");
+        auto* s = new CSoundSystem();  // lives until exit, like the process-wide service
+        s->Initialize(nullptr, 0, 4);
+        return s;
+    }();
+    return *sound;
+}
+
+// Streaming sounds of the service with the notifications it reported as in place.
+struct ServiceSession {
+    struct Sound {
+        int id;
+        uint32_t wholeBytes, blockAlign, rate;
+        std::vector<std::pair<uint32_t, size_t>> notes;  // offset, signal index
+        uint32_t frequency = 0;
+        bool playing = false, looping = false;  // as far as the calls tell
+    };
+    CSoundSystem& sound = Service();
+    plat::AudioSignal signals[kSignals];
+    std::vector<Sound> sounds;
+
+    // required: signals that must have fired (their sound looped over all of itself).
+    void Check(const bool* required = nullptr) {
+        plat::headless::SyncAudio();
+        for (size_t s = 0; s < kSignals; ++s) {
+            uint32_t raised = signals[s].Take();
+            if (required && required[s]) CHECK(raised > 0);
+            if (raised == 0) continue;
+            bool listed = std::any_of(sounds.begin(), sounds.end(), [&](const Sound& x) {
+                return std::any_of(x.notes.begin(), x.notes.end(), [&](auto& n) { return n.second == s; });
+            });
+            CHECK(listed);
+        }
+        for (const Sound& x : sounds) CHECK(uint32_t(sound.SoundPosition(x.id)) < x.wholeBytes);
+    }
+
+    void Run(FuzzedDataProvider& in) {
+        while (in.remaining_bytes() > 0) {
+            int op = in.ConsumeIntegralInRange<int>(0, 9);
+            if (op == 0 || sounds.empty()) {
+                int channels = in.ConsumeBool() ? 2 : 1, bits = in.ConsumeBool() ? 16 : 8;
+                int blockAlign = channels * bits / 8;
+                int bytes = in.ConsumeIntegralInRange<int>(1, int(kMaxBytes));
+                int rate = in.ConsumeIntegralInRange<int>(8000, 48000);
+                int id = sound.CreateStreamingSound(channels, rate, blockAlign, bits, bytes, false, 1);
+                CHECK((id != 0) == (bytes >= blockAlign));
+                if (id && sounds.size() < 3)
+                    sounds.push_back({id, uint32_t(bytes - bytes % blockAlign), uint32_t(blockAlign), uint32_t(rate), {}});
+                else if (id)
+                    sound.UnloadSound(id);
+                continue;
+            }
+            Sound& x = sounds[in.ConsumeIntegralInRange<size_t>(0, sounds.size() - 1)];
+            uint32_t offset = in.ConsumeIntegralInRange<uint32_t>(0, x.wholeBytes);
+            size_t signal = in.ConsumeIntegralInRange<size_t>(0, kSignals - 1);
+            switch (op) {
+                case 1:
+                    CHECK(sound.Loop(x.id));
+                    x.playing = x.looping = true;
+                    x.frequency = x.rate;
+                    break;
+                case 2: {
+                    int volume = in.ConsumeIntegralInRange<int>(-1, 100), pan = in.ConsumeIntegralInRange<int>(-100, 100);
+                    int hz = in.ConsumeBool() ? -1 : in.ConsumeIntegralInRange<int>(100, 100000);
+                    bool loop = in.ConsumeBool();
+                    CHECK(sound.PlaySound(x.id, volume, pan, hz, loop));
+                    x.playing = true;
+                    x.looping = loop;
+                    x.frequency = hz == -1 ? x.rate : uint32_t(hz);
+                    break;
+                }
+                case 3:
+                    if (sound.PauseSound(x.id)) x.playing = false;
+                    break;
+                case 4:
+                    if (sound.ResumeSound(x.id)) x.playing = true;
+                    break;
+                case 5:
+                    if (sound.AddNotification(x.id, offset, &signals[signal])) x.notes.emplace_back(offset, signal);
+                    break;
+                case 6:
+                    if (sound.RemoveNotification(x.id, offset, &signals[signal]))
+                        std::erase(x.notes, std::make_pair(offset, signal));
+                    break;
+                case 7: {
+                    void *r1 = nullptr, *r2 = nullptr;
+                    uint32_t l1 = 0, l2 = 0;
+                    if (sound.Lock(x.id, offset, in.ConsumeIntegralInRange<uint32_t>(0, x.wholeBytes + 1), &r1, &l1, &r2,
+                                   &l2, in.ConsumeIntegralInRange<uint32_t>(0, 2))) {
+                        std::memset(r1, 0x33, l1);
+                        if (r2) std::memset(r2, 0x44, l2);
+                        CHECK(sound.Unlock(x.id));
+                    }
+                    break;
+                }
+                case 8:
+                    sound.SetSoundPosition(x.id, int(offset));
+                    break;
+                default: {
+                    uint32_t ms = in.ConsumeIntegralInRange<uint32_t>(0, 40);
+                    plat::headless::AdvanceClock(ms);
+                    // A looping sound that went over all of its frames passed every position.
+                    bool required[kSignals] = {};
+                    for (const Sound& y : sounds) {
+                        uint64_t frames = y.wholeBytes / y.blockAlign;
+                        if (y.playing && y.looping && uint64_t(ms) * y.frequency >= (frames + 8) * 1000)
+                            for (auto [at, index] : y.notes) required[index] = true;
+                    }
+                    Check(required);
+                    continue;
+                }
+            }
+            Check();
+        }
+        for (const Sound& x : sounds) sound.UnloadSound(x.id);
+        plat::headless::SyncAudio();
+        for (plat::AudioSignal& s : signals) s.Take();
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 0 && (data[0] & 1)) {
+        FuzzedDataProvider in(data + 1, size - 1);
+        ServiceSession session;
+        session.Run(in);
+        return 0;
+    }
     FuzzedDataProvider in(data, size);
     Session session;
     session.Run(in);
