@@ -21,8 +21,8 @@ namespace plat::sdl {
     X(SDL_CreateSystemCursor) \
     X(SDL_CreateTexture) \
     X(SDL_CreateWindow) \
-    X(SDL_DelEventWatch) \
     X(SDL_Delay) \
+    X(SDL_DelEventWatch) \
     X(SDL_DestroyRenderer) \
     X(SDL_DestroyTexture) \
     X(SDL_DestroyWindow) \
@@ -30,6 +30,7 @@ namespace plat::sdl {
     X(SDL_GetCurrentVideoDriver) \
     X(SDL_GetDesktopDisplayMode) \
     X(SDL_GetDisplayBounds) \
+    X(SDL_getenv) \
     X(SDL_GetError) \
     X(SDL_GetKeyboardState) \
     X(SDL_GetModState) \
@@ -42,11 +43,14 @@ namespace plat::sdl {
     X(SDL_GetWindowBordersSize) \
     X(SDL_GetWindowDisplayIndex) \
     X(SDL_GetWindowFromID) \
+    X(SDL_GetWindowID) \
     X(SDL_GetWindowSize) \
     X(SDL_GetWindowWMInfo) \
     X(SDL_HideWindow) \
     X(SDL_InitSubSystem) \
+    X(SDL_JoystickAttachVirtualEx) \
     X(SDL_JoystickClose) \
+    X(SDL_JoystickDetachVirtual) \
     X(SDL_JoystickGetAxis) \
     X(SDL_JoystickGetButton) \
     X(SDL_JoystickGetDeviceInstanceID) \
@@ -57,6 +61,9 @@ namespace plat::sdl {
     X(SDL_JoystickNumButtons) \
     X(SDL_JoystickNumHats) \
     X(SDL_JoystickOpen) \
+    X(SDL_JoystickSetVirtualAxis) \
+    X(SDL_JoystickSetVirtualButton) \
+    X(SDL_JoystickSetVirtualHat) \
     X(SDL_JoystickUpdate) \
     X(SDL_LoadBMP_RW) \
     X(SDL_LockTexture) \
@@ -65,13 +72,15 @@ namespace plat::sdl {
     X(SDL_OpenAudioDevice) \
     X(SDL_PauseAudioDevice) \
     X(SDL_PollEvent) \
+    X(SDL_PushEvent) \
     X(SDL_QuitSubSystem) \
-    X(SDL_RWFromConstMem) \
     X(SDL_RaiseWindow) \
     X(SDL_RenderClear) \
     X(SDL_RenderCopy) \
     X(SDL_RenderPresent) \
+    X(SDL_ResetHint) \
     X(SDL_RestoreWindow) \
+    X(SDL_RWFromConstMem) \
     X(SDL_SetCursor) \
     X(SDL_SetHint) \
     X(SDL_SetRenderDrawColor) \
@@ -87,11 +96,10 @@ namespace plat::sdl {
     X(SDL_ShowSimpleMessageBox) \
     X(SDL_ShowWindow) \
     X(SDL_StartTextInput) \
+    X(SDL_strcmp) \
     X(SDL_UnlockTexture) \
     X(SDL_UpdateTexture) \
-    X(SDL_WaitEventTimeout) \
-    X(SDL_getenv) \
-    X(SDL_strcmp)
+    X(SDL_WaitEventTimeout)
 
 struct SdlFunctions {
 #define VELKOR_SDL_POINTER(name) decltype(&::name) name##_fn = nullptr;
