@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Module.h"
+#include "platform/WindowSystem.h"
 #include "sound/CSoundSystem.h"
 #include "text/Stream.h"
 
@@ -55,6 +56,8 @@ XBaseApp::XBaseApp() {
     // objects go in the reverse order of their creation.
     CEventQueue& queue = GetGlobalQueue();
     IEnvironment& environment = GetEnvironment();
+    // The destructor unregisters the window class there, so that state must outlive us too.
+    plat::PrepareWindowSystem();
     environment.SetService("GlobalQueue", static_cast<IService*>(&queue));
     environment.SetService("Logger", &logger);
     environment.SetService("Input", static_cast<IService*>(&input));

@@ -1,20 +1,27 @@
 #include "events/MessageHub.h"
 
+#include <utility>
+#include <vector>
+
 void MessageHub::Post(const Message& message) {
-    for (QueuedMessageListener* listener : listeners) listener->inbox.push_back(message);
+    // A listener removed during the running delivery may already be gone.
+    for (QueuedMessageListener* listener : listeners)
+        if (IsServed(listener)) listener->inbox.push_back(message);
 }
 
 void MessageHub::ProcessInboxes() {
+    // Walks the listeners of the start, like Dispatch, so changes applied by a nested
+    // delivery cannot pull the ground from under the pass.
+    const std::vector<QueuedMessageListener*> round(listeners.begin(), listeners.end());
+    const bool outerStop = std::exchange(stopDispatch, false);
     ++depth;
-    for (auto it = listeners.begin(); it != listeners.end();) {
-        QueuedMessageListener* listener = *it;
+    for (QueuedMessageListener* listener : round) {
+        if (!IsServed(listener)) continue;
         listenersChanged = false;
-        uint64_t before = generation;
         listener->ProcessInbox();
-        // A nested Dispatch may have applied a removal of this listener; its node is gone.
-        if (generation != before && !Contains(listener)) break;
-        ++it;
+        if (stopDispatch) break;
     }
+    stopDispatch = outerStop;
     --depth;
-    if (depth == 0) ApplyPendingChanges();
+    ApplyPendingChanges();
 }

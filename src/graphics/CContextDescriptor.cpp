@@ -167,14 +167,18 @@ struct ContextRoutines {
         } else if constexpr (Depth == 4) {
             if ((x & 1) == (toX & 1)) {
                 // Same nibble phase: an odd first nibble and an odd last nibble are merged, the
-                // bytes between are copied.
-                if (x & 1) {
-                    StoreSmall<4>(t, toX++, toY, LoadSmall<4>(s, x++, y));
-                    --w;
-                }
-                int32_t wholeBytes = w / 2;
-                if (wholeBytes > 0) std::memmove(Row(t, toY) + toX / 2, Row(s, y) + x / 2, size_t(wholeBytes));
-                if (w & 1) StoreSmall<4>(t, toX + w - 1, toY, LoadSmall<4>(s, x + w - 1, y));
+                // bytes between are copied. Both edge nibbles are read before anything is
+                // written, since the span may overlap itself within one row.
+                const bool oddStart = x & 1;
+                const uint32_t first = oddStart ? LoadSmall<4>(s, x, y) : 0;
+                const int32_t inner = w - (oddStart ? 1 : 0);
+                const int32_t innerX = x + (oddStart ? 1 : 0), innerToX = toX + (oddStart ? 1 : 0);
+                const uint32_t last = (inner & 1) ? LoadSmall<4>(s, innerX + inner - 1, y) : 0;
+                const int32_t wholeBytes = inner / 2;
+                if (wholeBytes > 0)
+                    std::memmove(Row(t, toY) + innerToX / 2, Row(s, y) + innerX / 2, size_t(wholeBytes));
+                if (oddStart) StoreSmall<4>(t, toX, toY, first);
+                if (inner & 1) StoreSmall<4>(t, innerToX + inner - 1, toY, last);
             } else {
                 CopyPixels<4>(s, x, y, w, toX, toY, t);
             }
@@ -722,7 +726,9 @@ bool CContextDescriptor::AttachPage(CGfxPage* page, const CPalette* newPalette) 
         return true;
     }
     // The view from the origin: descriptor (0, 0) is page (originX, originY).
-    data += int64_t(originY) * pitch + int64_t(originX) * BitsPerPixel() / 8;
+    // A 15-bit pixel takes two bytes like a 16-bit one; only the packed depths count in bits.
+    const int bits = int(BitsPerPixel()), bytes = WholePixelBytes(bits);
+    data += int64_t(originY) * pitch + (bytes ? int64_t(originX) * bytes : int64_t(originX) * bits / 8);
     clipLeft = std::max(clipLeft - originX, 0);
     clipTop = std::max(clipTop - originY, 0);
     clipRight -= originX;

@@ -40,6 +40,8 @@ bool CDirectXPage::Create(plat::HWND newWindow, int newWidth, int newHeight, int
     if (locked && surface) surface->Unlock();
     locked = false;
     surface.reset();
+    // The old back buffer is gone: its pixels must not stay reachable if the new one fails.
+    bits = nullptr;
     surface.reset(plat::OpenFullscreen(newWindow, newWidth, newHeight, newDepth));
     if (!surface) return false;
     g_displayObject = true;
@@ -119,9 +121,7 @@ bool CDirectXPage::GFXUpdate() {
     }
     if (paletteDirty) {
         paletteDirty = false;
-        uint8_t shifted[768];
-        for (int i = 0; i < 768; ++i) shifted[i] = uint8_t(paletteStore[i] << 2);
-        surface->SetPalette(shifted);
+        surface->SetPalette(paletteStore);
     }
     for (int attempt = 0; attempt < kFlipAttempts; ++attempt) {
         if (surface->Flip()) return true;
@@ -149,6 +149,5 @@ void CDirectXPage::SetPalette(const CPalette& palette) {
 void CDirectXPage::GetPalette(CPalette& palette) {
     uint32_t entries = std::min<uint32_t>(256, palette.GetSize());
     for (uint32_t i = 0; i < entries; ++i)
-        palette.SetColor(i, uint8_t(paletteStore[3 * i] >> 2), uint8_t(paletteStore[3 * i + 1] >> 2),
-                         uint8_t(paletteStore[3 * i + 2] >> 2));
+        palette.SetColor(i, paletteStore[3 * i], paletteStore[3 * i + 1], paletteStore[3 * i + 2]);
 }

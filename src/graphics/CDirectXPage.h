@@ -35,7 +35,7 @@ public:
     void LockForDraw() override;
     void ReleaseAfterDraw() override;
 
-    // Palette store: bytes as given, presented shifted left by 2 (6-bit channels).
+    // Palette store: 8-bit channels as given, presented unchanged, like the windowed page's.
     void SetPalette(const CPalette& palette) override;
     void GetPalette(CPalette& palette) override;
 

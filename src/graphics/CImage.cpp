@@ -16,6 +16,8 @@ namespace {
 
 constexpr uint32_t kIgfVersion = 1;
 constexpr size_t kIgfHeaderBytes = 14;
+// Width and height are 16-bit fields.
+constexpr int kMaxImageSide = 0xFFFF;
 constexpr int kPaletteEntries = 256;
 
 uint8_t* AllocateZeroed(size_t size) {
@@ -192,6 +194,11 @@ CImage* CImage::GetSubImage(int x, int y, int w, int h) const {
     uint32_t ux = uint16_t(x), uy = uint16_t(y);
     if (!pixels || ux >= width || uy >= height) return nullptr;
     if (w <= 0 || h <= 0) return nullptr;
+    if (w > kMaxImageSide || h > kMaxImageSide) {
+        LogInfo("Fehler: Image.GetSubImage %d x %d is larger than an image can be (%d x %d); cut smaller parts.", w,
+                h, kMaxImageSide, kMaxImageSide);
+        return nullptr;
+    }
     CImage* part = new CImage(w, h, depth, 0, 0);
     uint32_t copiedWidth = uint32_t(w);
     if (ux + copiedWidth - 1 >= width) copiedWidth = width - ux;
@@ -305,11 +312,19 @@ int CImage::Save(const char* fileName, bool withCompressList, const CPalette* pa
         return 0;
     }
     int result = Save(file, withCompressList, palette);
+    if (result && !file.Flush()) {
+        LogInfo("Fehler: Image.Save Could'nt write %s to the end; check the free space of its drive.", fileName);
+        result = 0;
+    }
     file.Close();
     return result;
 }
 
 int CImage::Save(Stream& stream, bool withCompressList, const CPalette* palette) const {
+    // The streams answer their writes differently, but both move their position by what they
+    // took: a full disk or a stream that stopped taking bytes shows in the distance covered.
+    const int64_t start = stream.Tell();
+    uint64_t expected = kIgfHeaderBytes + (pixels ? DataSize() : 0);
     stream.WriteU8(KindOf(withCompressList, palette));
     stream.WriteU8(depth);
     stream.WriteU32(kIgfVersion);
@@ -318,6 +333,7 @@ int CImage::Save(Stream& stream, bool withCompressList, const CPalette* palette)
         uint32_t size = compressList ? compressListSize : 0;
         stream.WriteU32(size);
         if (size) stream.Write(compressList, size);
+        expected += 4 + size;
     }
     if (palette) {
         uint8_t table[1 + 3 * kPaletteEntries] = {};
@@ -328,6 +344,14 @@ int CImage::Save(Stream& stream, bool withCompressList, const CPalette* palette)
             table[3 + 3 * i] = present ? palette->GetBlue(i) : 0;
         }
         stream.Write(table, sizeof table);
+        expected += sizeof table;
+    }
+    const int64_t written = stream.Tell() - start;
+    if (start < 0 || written != int64_t(expected)) {
+        LogInfo("Fehler: Image.Save Could'nt write the image: %lld of %llu bytes written; check the free space "
+                "of the drive.",
+                static_cast<long long>(start < 0 ? 0 : written), static_cast<unsigned long long>(expected));
+        return 0;
     }
     return 1;
 }

@@ -77,7 +77,8 @@ public:
     static uint32_t GetFaktor(uint32_t depth);
 
     // A new image of w × h (owned by the caller) with the part at (x, y); null when the
-    // image has no pixels or (x, y) lies outside. Uncovered pixels stay 0; the key is 0.
+    // image has no pixels, (x, y) lies outside or w or h exceeds 65535 (logged). Uncovered
+    // pixels stay 0; the key is 0.
     CImage* GetSubImage(int x, int y, int w, int h) const;
     // Fills this image from the page rectangle at (x, y) of the image's size; 1 or 0.
     int GetImage(CGfxPage* page, int x, int y);

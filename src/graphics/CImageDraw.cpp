@@ -187,9 +187,8 @@ void CImage::PutAlphaMaskSector(uint8_t* dest, const uint8_t* source, const uint
     case 16:
         for (int i = 0; i < count; ++i, dest += 2, source += 2) {
             uint32_t d = alpha[i] / 8;
-            auto spread = [](uint32_t p) { return ((p & 0xF800) | ((p >> 5) & 0x3F)) << 9 | (p & 0x1F); };
-            uint32_t s = spread(Load16(source)) * d + spread(Load16(dest)) * (32 - d);
-            Store16(dest, ((s >> 14) & 0xF800) | ((s >> 9) & 0x07C0) | ((s >> 5) & 0x1F));
+            // Each channel in its own bits, as at 15 bits.
+            Store16(dest, AlphaBlend<16>(Load16(source), Load16(dest), 32 - d));
         }
         break;
     default: LogInfo("Fehler: Image.PutAlphaMaskSector Unsupported Imageformat for Operation."); break;

@@ -219,6 +219,8 @@ LPARAM KeyLParam(int scanCode, bool extended, bool altDown, bool wasDown, bool r
 
 // ---- Start-up ------------------------------------------------------------------------------
 
+void PrepareWindowSystem() { S(); }
+
 bool StartWindowSystem(std::string& reason) {
     if (Started()) return true;
     Started() = Backend().Start(reason);

@@ -116,6 +116,10 @@ constexpr int SignedHighWord(uint64_t v) { return int(int16_t((v >> 16) & 0xFFFF
 // when there is none, so the program can say so in one line and stop. The headless backend
 // always answers true. Window calls made before it start the connection themselves.
 bool StartWindowSystem(std::string& reason);
+// Brings the process-wide state of classes, windows and the queue into existence without
+// starting anything. An object made before main that uses the window system in its destructor
+// calls this in its constructor, so the state is destroyed after that object at exit.
+void PrepareWindowSystem();
 
 // ---- Classes and windows -----------------------------------------------------------------
 // Registers a class by name; false if the name is taken or the procedure is null.

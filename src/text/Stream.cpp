@@ -355,7 +355,11 @@ void MemoryStream::Close() {
 bool MemoryStream::IsOpen() const { return (open && mode == kStreamWrite) || data != nullptr; }
 
 size_t MemoryStream::Read(void* out, size_t count) {
-    if (mode == kStreamWrite) return 0;
+    // Nothing can be read back while writing: the end flag stops line readers that loop.
+    if (mode == kStreamWrite) {
+        endOrError = count > 0;
+        return 0;
+    }
     if (!data || !open) {
         endOrError = true;
         return 0;

@@ -109,8 +109,8 @@ TEST_F(ListenerListTest, AddedAndRemovedInOneDeliveryEndsUpRemoved) {
     list.AddListener(&r[0]);
     r[0].action = [&](const Message&) {
         list.AddListener(&r[1]);
-        list.RemoveListener(&r[1]);  // not yet in the list: nothing to remove
-        list.AddListener(&r[2]);
+        list.RemoveListener(&r[1]);  // still pending: the add is withdrawn
+        list.AddListener(&r[2]);     // already registered: nothing
         return false;
     };
     list.AddListener(&r[2]);
@@ -119,7 +119,89 @@ TEST_F(ListenerListTest, AddedAndRemovedInOneDeliveryEndsUpRemoved) {
         return false;
     };
     list.Dispatch(M("x"));
+    EXPECT_EQ(Order(), "A");
+}
+
+// The last add or remove made during a delivery decides.
+TEST_F(ListenerListTest, RemovedAndAddedAgainInOneDeliveryStaysRegistered) {
+    for (int i = 0; i < 2; ++i) list.AddListener(&r[i]);
+    r[0].action = [&](const Message&) {
+        list.RemoveListener(&r[0]);
+        list.AddListener(&r[0]);
+        list.RemoveListener(&r[1]);
+        list.AddListener(&r[1]);
+        return false;
+    };
+    list.Dispatch(M("x"));
+    EXPECT_EQ(log, (std::vector<std::string>{"A:x", "B:x"}));
     EXPECT_EQ(Order(), "AB");
+}
+
+// Whoever removes a listener may destroy it at once: it must not be called again.
+TEST_F(ListenerListTest, ListenerRemovedAndDestroyedByAnotherIsNotCalled) {
+    auto* doomed = new Recorder;
+    doomed->tag = "X";
+    doomed->log = &log;
+    list.AddListener(&r[0]);
+    list.AddListener(doomed);
+    list.AddListener(&r[2]);
+    r[0].action = [&](const Message&) {
+        list.RemoveListener(doomed);
+        delete doomed;
+        return false;
+    };
+    list.Dispatch(M("x"));
+    EXPECT_EQ(log, (std::vector<std::string>{"A:x", "C:x"}));
+    EXPECT_EQ(Order(), "AC");
+}
+
+// A listener that leaves and comes back through two nested deliveries gets a new node; the
+// outer walk must not go on from the freed one.
+TEST_F(ListenerListTest, RejoiningThroughNestedDeliveriesKeepsTheOuterWalkSound) {
+    for (int i = 0; i < 3; ++i) list.AddListener(&r[i]);
+    r[0].action = [&](const Message& m) {
+        if (m.text != "outer") return false;
+        list.RemoveListener(&r[0]);
+        list.Dispatch(M("applies-removal"));
+        list.AddListener(&r[0]);
+        list.Dispatch(M("applies-add"));
+        return false;
+    };
+    list.Dispatch(M("outer"));
+    EXPECT_EQ(log, (std::vector<std::string>{"A:outer", "B:applies-removal", "C:applies-removal", "B:applies-add",
+                                             "C:applies-add", "B:outer", "C:outer"}));
+    EXPECT_EQ(Order(), "ABC");
+}
+
+// A remove-all ends the innermost delivery only; a stop asked for outside waits for its own.
+TEST_F(ListenerListTest, RemoveAllEndsOnlyTheInnermostDelivery) {
+    for (int i = 0; i < 3; ++i) list.AddListener(&r[i]);
+    r[0].action = [&](const Message& m) {
+        if (m.text != "outer") return false;
+        list.RemoveAllListeners();
+        list.Dispatch(M("inner"));     // nobody is left to serve
+        list.AddListener(&r[2]);       // C comes back, but this delivery was told to end
+        return false;
+    };
+    list.Dispatch(M("outer"));
+    EXPECT_EQ(log, (std::vector<std::string>{"A:outer"}));
+    EXPECT_EQ(Order(), "C");
+    list.AddListener(&r[1]);
+    list.AddListener(&r[3]);
+    r[1].action = [&](const Message& m) {
+        if (m.text == "outer") list.Dispatch(M("inner"));
+        return false;
+    };
+    r[2].action = [&](const Message& m) {
+        if (m.text != "inner") return false;
+        list.RemoveAllListeners();
+        list.AddListener(&r[3]);
+        return false;
+    };
+    log.clear();
+    list.Dispatch(M("outer"));  // C's remove-all ends the nested delivery only
+    EXPECT_EQ(log, (std::vector<std::string>{"C:outer", "B:outer", "C:inner", "D:outer"}));
+    EXPECT_EQ(Order(), "D");
 }
 
 // Pending adds are merged by address from a running position, not sorted as a whole.
@@ -151,7 +233,7 @@ TEST_F(ListenerListTest, PendingAddsMergeByAddress) {
     }
 }
 
-TEST_F(ListenerListTest, NestedDeliveryThatRemovesTheOuterListenerEndsTheOuterWalk) {
+TEST_F(ListenerListTest, NestedDeliveryThatRemovesTheOuterListenerLeavesLaterListenersServed) {
     for (int i = 0; i < 3; ++i) list.AddListener(&r[i]);
     r[0].action = [&](const Message& m) {
         if (m.text == "outer") list.Dispatch(M("inner"));
@@ -162,8 +244,7 @@ TEST_F(ListenerListTest, NestedDeliveryThatRemovesTheOuterListenerEndsTheOuterWa
         return false;
     };
     list.Dispatch(M("outer"));
-    // The nested delivery applied the removal of A, so the outer walk stops at A.
-    EXPECT_EQ(log, (std::vector<std::string>{"A:outer", "A:inner", "B:inner", "C:inner"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A:outer", "A:inner", "B:inner", "C:inner", "B:outer", "C:outer"}));
     EXPECT_EQ(Order(), "BC");
 }
 

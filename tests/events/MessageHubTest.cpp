@@ -92,10 +92,30 @@ TEST(MessageHubTest, InboxPassDefersListenerChangesUntilItEnds) {
     };
     hub.Post(Numbered(1));
     hub.ProcessInboxes();
-    EXPECT_EQ(b.handled, (std::vector<int32_t>{1}));  // still served in this pass
+    EXPECT_TRUE(b.handled.empty());  // removed: whoever removed it may have destroyed it
     EXPECT_FALSE(hub.Contains(&b));
     EXPECT_TRUE(hub.Contains(&late));
     EXPECT_TRUE(late.inbox.empty());
+}
+
+// A listener removed during a delivery may be destroyed at once: nothing is posted to it.
+TEST(MessageHubTest, PostDuringADeliverySkipsAListenerRemovedMeanwhile) {
+    MessageHub hub;
+    Inbox a, c;
+    auto* doomed = new Inbox;
+    hub.AddListener(&a);
+    hub.AddListener(doomed);
+    hub.AddListener(&c);
+    a.action = [&](const Message& m) {
+        if (m.p1 != 1) return;
+        hub.RemoveListener(doomed);
+        delete doomed;
+        hub.Post(Numbered(2));
+    };
+    hub.Dispatch(Numbered(1));
+    EXPECT_EQ(a.inbox.size(), 1u);
+    EXPECT_EQ(c.inbox.size(), 1u);
+    EXPECT_EQ(hub.Count(), 2u);
 }
 
 TEST(MessageHubTest, DispatchDeliversAtOnceWithoutTouchingInboxes) {

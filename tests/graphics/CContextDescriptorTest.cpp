@@ -326,6 +326,33 @@ TEST(CContextDescriptorCopyArea, OverlappingCopyWithinOneDescriptor) {
         for (int x = 0; x < 4; ++x) EXPECT_EQ(d.GetDirectPixel(x + 1, y + 2), uint32_t(10 * y + x)) << x << "," << y;
 }
 
+// 4 bits within one row: the pixels of "123456789abc", moved in both nibble phases and both
+// directions.
+TEST(CContextDescriptorCopyArea, FourBitSpanOverlappingItsOwnRow) {
+    struct Case {
+        int x, w, toX;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, 6, 3, "123234567abc"},  // right, same phase, odd start
+        {0, 6, 2, "121234569abc"},  // right, same phase, even start
+        {1, 5, 3, "123234569abc"},  // right, odd start, odd length
+        {3, 6, 1, "145678989abc"},  // left, same phase
+        {1, 6, 2, "122345679abc"},  // right, other phase
+    };
+    for (const Case& c : cases) {
+        const std::string start = "123456789abc";
+        CContextDescriptor d;
+        Make(d, 4, int(start.size()), 1);
+        for (size_t i = 0; i < start.size(); ++i)
+            d.PutDirectPixel(int(i), 0, uint32_t(std::stoi(start.substr(i, 1), nullptr, 16)));
+        d.CopyArea(c.x, 0, c.w, 1, c.toX, 0);
+        std::string got;
+        for (int i = 0; i < d.GetWidth(); ++i) got += "0123456789abcdef"[d.GetDirectPixel(i, 0) & 0xF];
+        EXPECT_EQ(got, c.expected) << "from " << c.x << " width " << c.w << " to " << c.toX;
+    }
+}
+
 TEST(CContextDescriptorCopyArea, OtherFormatConvertsTheSourceOnceAndLogs) {
     LogCapture log;
     CContextDescriptor source, target;
@@ -562,7 +589,7 @@ TEST(CContextDescriptorAttach, PageWithOrigin) {
         int width, height, clipLeft, clipTop, clipRight, clipBottom;
         int64_t offset;  // bytes from the page's first pixel to the view's
     };
-    // A 64 × 32 page at 16 bits: pitch 128.
+    // A 64 × 32 page at 15 or 16 bits: pitch 128, two bytes per pixel.
     const Case cases[] = {
         {"no origin", 0, 0, {4, 5, 50, 20}, false, 64, 32, 4, 5, 50, 20, 0},
         {"origin, whole page", 10, 6, {0, 0, 63, 31}, false, 54, 26, 0, 0, 53, 25, 6 * 128 + 20},
@@ -573,15 +600,16 @@ TEST(CContextDescriptorAttach, PageWithOrigin) {
         {"far above", 0, -40, {0, 0, 63, 31}, true, 0, 0, 0, 0, 0, 0, 0},
         {"beyond the right edge", 70, 0, {0, 0, 63, 31}, true, 0, 0, 0, 0, 0, 0, 0},
     };
+    for (int depth : {15, 16})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestPage page(64, 32, 16);
+        SCOPED_TRACE(std::string(c.name) + " at depth " + std::to_string(depth));
+        TestPage page(64, 32, depth);
         page.SetClipRect(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
         page.SetOrigin(c.originX, c.originY);
         CContextDescriptor d;
         ASSERT_TRUE(d.AttachPage(&page, nullptr));
         EXPECT_FALSE(d.OwnsData());
-        EXPECT_EQ(d.GetDepth(), 16);
+        EXPECT_EQ(d.GetDepth(), depth);
         EXPECT_EQ(d.GetPitch(), 128);
         EXPECT_EQ(d.IsClipEmpty(), c.empty);
         if (c.empty) continue;
@@ -595,8 +623,9 @@ TEST(CContextDescriptorAttach, PageWithOrigin) {
         // Drawing at the view's clip corners lands on the page at origin + position.
         d.PutPixel(c.clipLeft, c.clipTop, 0xFFFFFF);
         d.PutPixel(c.clipRight, c.clipBottom, 0xFFFFFF);
-        EXPECT_EQ(page.GetPixel(c.originX + c.clipLeft, c.originY + c.clipTop), 0xFFFFu);
-        EXPECT_EQ(page.GetPixel(c.originX + c.clipRight, c.originY + c.clipBottom), 0xFFFFu);
+        const uint32_t white = depth == 15 ? 0x7FFFu : 0xFFFFu;
+        EXPECT_EQ(page.GetPixel(c.originX + c.clipLeft, c.originY + c.clipTop), white);
+        EXPECT_EQ(page.GetPixel(c.originX + c.clipRight, c.originY + c.clipBottom), white);
     }
 }
 

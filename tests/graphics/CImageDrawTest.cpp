@@ -235,9 +235,10 @@ TEST(PutImage, AlphaMaskSectorPerDepth) {
         {15, 0x7FFF, 0x0000, 0, 0x0000},    // d = 0 keeps the page
         {15, 0x7FFF, 0x0000, 128, 0x3DEF},  // d = 16
         {15, 0x7FFF, 0x0000, 255, 0x7BDE},  // d = 31: 31 * 31 / 32 = 30
-        {16, 0xFFFF, 0x0000, 128, 0x7BCF},  // green 63 * 16 / 32 = 31, lowest bit dropped: 30
-        {16, 0x07E0, 0x0000, 255, 0x0790},  // green 61 loses its lowest bit, which the spread word carries into blue
-        {16, 0x0000, 0xFFFF, 0, 0xFFDF},    // even d = 0 passes through the spread: green 63 -> 62
+        {16, 0xFFFF, 0x0000, 128, 0x7BEF},  // d = 16: red and blue 15, green 63 * 16 / 32 = 31
+        {16, 0x07E0, 0x0000, 255, 0x07A0},  // green 63 * 31 / 32 = 61 stays green; nothing reaches blue
+        {16, 0x001F, 0x07E0, 255, 0x003E},  // blue 30 over green: green 63 * 1 / 32 = 1
+        {16, 0x0000, 0xFFFF, 0, 0xFFFF},    // d = 0 keeps the page
     };
     for (const Case& c : cases) {
         uint8_t dest[2] = {uint8_t(c.page), uint8_t(c.page >> 8)};

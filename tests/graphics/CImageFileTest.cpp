@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -180,6 +181,42 @@ TEST(ImageFile, SaveErrors) {
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0], "Fehler: Image.Save Could'nt save /nonexistent-folder/x.igf.\n");
     EXPECT_EQ(log.lines()[1], "Fehler: Image.SaveAt Could'nt save Image.\n");
+}
+
+// A stream that takes only its first bytes, like a drive that fills up.
+class FullStream : public MemoryStream {
+public:
+    explicit FullStream(size_t room) : room(room) { OpenMemory(nullptr, 0, kStreamWrite); }
+    int Write(const void* data, size_t count) override {
+        size_t taken = std::min(count, room - std::min(room, Written().size()));
+        return MemoryStream::Write(data, taken);
+    }
+    size_t room;
+};
+
+TEST(ImageFile, AFailedWriteIsReportedAndLogged) {
+    CImage image(4, 4, 16);
+    CPalette palette;
+    for (size_t room : {size_t(0), size_t(10), size_t(14 + 31), size_t(14 + 32 + 100)}) {
+        SCOPED_TRACE(room);
+        LogCapture log;
+        FullStream full(room);
+        EXPECT_EQ(image.Save(full, false, room > 14 + 32 ? &palette : nullptr), 0);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].rfind("Fehler: Image.Save Could'nt write the image: ", 0), 0u) << log.lines()[0];
+    }
+    FullStream roomy(14 + 32);
+    EXPECT_EQ(image.Save(roomy, false, nullptr), 1);
+    MemoryStream closed;
+    EXPECT_EQ(image.Save(closed, false, nullptr), 0);
+}
+
+TEST(ImageFile, SavingOntoAFullDriveFails) {
+    if (!std::ifstream("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    LogCapture log;
+    CImage image(64, 64, 32);
+    EXPECT_EQ(image.Save("/dev/full", false, nullptr), 0);
+    EXPECT_FALSE(log.lines().empty());
 }
 
 TEST(ImageFile, ScreenshotOfAPageIsKind6WithThePagePalette) {

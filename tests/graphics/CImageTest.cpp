@@ -134,6 +134,20 @@ TEST(CImage, GetSubImageClipsAtTheEdges) {
     EXPECT_EQ(empty.GetSubImage(0, 0, 1, 1), nullptr);
 }
 
+// Sizes are 16-bit fields: a larger part cannot be made, and must not be cut into a small one.
+TEST(CImage, GetSubImageRefusesPartsLargerThanAnImageCanBe) {
+    LogCapture log;
+    CImage sheet(10, 6, 16, 0, 0);
+    EXPECT_EQ(sheet.GetSubImage(0, 0, 65536 + 4, 2), nullptr);
+    EXPECT_EQ(sheet.GetSubImage(0, 0, 2, 70000), nullptr);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0].rfind("Fehler: Image.GetSubImage 65540 x 2 ", 0), 0u) << log.lines()[0];
+    std::unique_ptr<CImage> widest(sheet.GetSubImage(0, 0, 65535, 1));
+    ASSERT_NE(widest, nullptr);
+    EXPECT_EQ(widest->GetWidth(), 65535);
+    EXPECT_EQ(widest->GetPixel(65534, 0), 0u);
+}
+
 TEST(CImage, GetImageFromAPage) {
     MemoryPage page(6, 4, 16);
     for (int y = 0; y < 4; ++y)

@@ -130,20 +130,44 @@ TEST_F(DisplayPages, ImagesLockAnUnlockedFullScreenPageThemselves) {
     page.Unlock();
 }
 
-TEST_F(DisplayPages, FullScreenPaletteIsPresentedWithSixBitChannels) {
+// A palette means 8-bit channels on both kinds of page.
+TEST_F(DisplayPages, FullScreenPaletteTakesEightBitChannelsLikeTheWindowedPage) {
     CDirectXPage page;
     ASSERT_TRUE(page.Create(window, 32, 32, 8));
     EXPECT_EQ(page.GetPaletteStore()[3 * 7], 7);
     EXPECT_EQ(page.GetPaletteStore()[3 * 7 + 1], 0);
     EXPECT_EQ(page.GetPaletteStore()[3 * 7 + 2], 7);
     CPalette palette;
-    palette.SetColor(1, 63, 32, 1);
+    palette.SetColor(1, 200, 128, 1);
     page.SetPalette(palette);
     EXPECT_TRUE(page.IsPaletteDirty());
     ASSERT_TRUE(page.GFXUpdate());
     EXPECT_FALSE(page.IsPaletteDirty());
-    EXPECT_EQ(plat::headless::LastFrame().palette[1], 0xFC8004u);
+    EXPECT_EQ(plat::headless::LastFrame().palette[1], 0xC88001u);
     CPalette back;
     page.GetPalette(back);
-    EXPECT_EQ(back.GetRgb(1), 0x0F0800u);
+    EXPECT_EQ(back.GetRgb(1), 0xC88001u);
+
+    CWinGPage windowed;
+    ASSERT_TRUE(windowed.Create(window, 4, 4, 8));
+    windowed.SetPalette(palette);
+    CPalette windowedBack;
+    windowed.GetPalette(windowedBack);
+    EXPECT_EQ(windowedBack.GetRgb(1), back.GetRgb(1));
+}
+
+// The old back buffer is freed when a locked page is made again; if the new one cannot be
+// had, nothing may point at the old one.
+TEST_F(DisplayPages, FailedRecreateOfALockedPageLeavesNoPixels) {
+    CDirectXPage page;
+    ASSERT_TRUE(page.Create(window, 64, 48, 16));
+    ASSERT_TRUE(page.GFXBegin());
+    ASSERT_NE(page.GetBits(), nullptr);
+    plat::headless::SetFullscreenDepths(false, true, true);
+    EXPECT_FALSE(page.Create(window, 64, 48, 16));
+    EXPECT_FALSE(page.IsLocked());
+    EXPECT_EQ(page.GetBits(), nullptr);
+    page.PutPixel(3, 4, 0xF800);  // refused, not written into freed memory
+    CImage image(2, 2, 16);
+    image.PutImage(&page, 1, 1);
 }

@@ -1,42 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/LogChannel.h"
 #include "text/Log.h"
+#include "text/PrivateViewerFolder.h"
 
 using namespace plat;
 
 namespace {
 
-// Every case runs with a private runtime folder of its own, so a viewer the developer has
-// running is neither seen nor disturbed.
+// Every case runs with a private runtime folder of its own.
 class LogChannelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        saved = old ? old : "";
-        hadOld = old != nullptr;
-        folder = std::filesystem::temp_directory_path() /
-                 ("tolvar-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directory(folder);
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadOld)
-            setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        std::filesystem::remove_all(folder);
-    }
-    std::filesystem::path folder;
-    std::string saved;
-    bool hadOld = false;
+    PrivateViewerFolder privateFolder;
+    const std::filesystem::path& folder = privateFolder.folder;
 };
 
 TEST_F(LogChannelTest, WithoutAViewerEveryEntryPointAnswersFalse) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "text/PrivateViewerFolder.h"
+
 namespace {
 
 struct Sent {
@@ -17,8 +19,10 @@ std::vector<Sent>& SentTexts() {
     return sent;
 }
 
+// Runs with a private runtime folder, so a viewer the developer has running does not answer.
 class LogTest : public ::testing::Test {
 protected:
+    PrivateViewerFolder privateFolder;
     void SetUp() override {
         SentTexts().clear();
         SetLogSink([](const char* text, size_t size) { SentTexts().push_back({std::string(text), size}); });

@@ -339,9 +339,25 @@ TEST(MemoryStreamTest, WriteModeCollectsBytes) {
     EXPECT_EQ(m.Tell(), 6);
     EXPECT_EQ(m.Size(), 6u);
     EXPECT_EQ(m.ReadU8(), 0);
+    EXPECT_TRUE(m.Eof());
     EXPECT_FALSE(m.OpenMemory(nullptr, 0, 7));
     m.Close();
     EXPECT_FALSE(m.IsOpen());
+}
+
+// A read on a stream that is being written ends at once instead of looping for ever.
+TEST(MemoryStreamTest, LineReadersEndOnAStreamOpenForWriting) {
+    MemoryStream m;
+    ASSERT_TRUE(m.OpenMemory(nullptr, 0, kStreamWrite));
+    m.WriteLine("text");
+    std::string line = "old";
+    EXPECT_FALSE(m.ReadLine(line));
+    EXPECT_EQ(line, "");
+    char buffer[8] = "old";
+    EXPECT_TRUE(m.ReadLine(buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(m.ReadStatement(buffer, sizeof buffer), 1u);
+    EXPECT_EQ(m.ReadString(), "");
 }
 
 TEST(ResourceStreamTest, MissingResourceGivesAClosedStream) {
