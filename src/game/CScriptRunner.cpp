@@ -12,6 +12,7 @@
 #include "input/KeyTables.h"
 #include "platform/Clock.h"
 #include "platform/InputDevices.h"
+#include "platform/Png.h"
 #include "platform/WindowSystem.h"
 
 namespace {
@@ -81,6 +82,10 @@ bool CScriptRunner::Load(const std::string& scriptPath, std::string& error) {
         auto where = scriptPath + ":" + std::to_string(number) + ": ";
         if (!verb) {
             error = where + "unknown command \"" + c.verb + "\"";
+            return false;
+        }
+        if (c.verb == "png" && !plat::PngAvailable()) {
+            error = where + "png is not available in this build (it has no PNG library); use text, or the Linux build";
             return false;
         }
         if (c.verb == "type") {

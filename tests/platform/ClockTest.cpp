@@ -4,7 +4,9 @@
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#ifndef _WIN32
 #include "platform/posix/PosixClock.h"
+#endif
 
 using namespace plat;
 
@@ -41,6 +43,7 @@ TEST_F(ClockTest, TickCountWrapsAt32Bits) {
     EXPECT_GE(count / frequency, 4294967) << "the counter itself does not wrap";
 }
 
+#ifndef _WIN32
 TEST_F(ClockTest, SystemClockIsMonotonicAndNanosecondFine) {
     SelectBackend("sdl");
     int64_t frequency = 0, a = 0, b = 0;
@@ -66,5 +69,25 @@ TEST_F(ClockTest, BindingLeavesTheThreadOnOneCpu) {
     EXPECT_EQ(cpus, 1);
     EXPECT_TRUE(BindThreadToLowestCpu()) << "headless leaves the thread alone and says yes";
 }
+#else
+TEST_F(ClockTest, WindowsPerformanceCounterIsMonotonicAndFollowsTheTicks) {
+    ASSERT_TRUE(SelectBackend(PlayBackendName()));
+    int64_t frequency = 0, a = 0, b = 0;
+    ASSERT_TRUE(QueryPerformanceFrequency(frequency));
+    EXPECT_GT(frequency, 1000);
+    ASSERT_TRUE(QueryPerformanceCounter(a));
+    uint32_t before = GetTickCount();
+    Sleep(30);
+    uint32_t after = GetTickCount();
+    ASSERT_TRUE(QueryPerformanceCounter(b));
+    EXPECT_GT(b, a);
+    EXPECT_GE(after - before, 20u) << "Sleep waits on the real clock";
+    EXPECT_GE((b - a) * 1000 / frequency, 20);
+    bool bound = false;
+    std::thread worker([&] { bound = BindThreadToLowestCpu(); });
+    worker.join();
+    EXPECT_TRUE(bound);
+}
+#endif
 
 }  // namespace

@@ -204,7 +204,9 @@ public:
     AudioResult SetCooperativeLevel(HWND window, uint32_t level) override {
         ::HWND native = NativeOf(window);
         // DirectSound needs a top-level window; a window it does not know is the desktop's.
-        return Result(sound->SetCooperativeLevel(native ? native : ::GetDesktopWindow(), level));
+        ::HRESULT r = sound->SetCooperativeLevel(native ? native : ::GetDesktopWindow(), level);
+        if (FAILED(r)) LogWarning("DirectSound SetCooperativeLevel %u failed (%lx)", level, static_cast<unsigned long>(r));
+        return Result(r);
     }
     AudioResult CreateSoundBuffer(const BufferDesc& desc, std::unique_ptr<AudioBuffer>& buffer) override {
         buffer.reset();
@@ -277,6 +279,15 @@ AudioResult CreateDirectSoundDevice(std::unique_ptr<AudioDevice>& device) {
     ::HRESULT r = create(nullptr, &sound, nullptr);
     if (FAILED(r) || !sound) {
         ::FreeLibrary(library);
+        // Without any output device some systems (Wine among them) answer a parameter error
+        // for the default device instead of DSERR_NODRIVER: that is no driver, and the game
+        // runs silent.
+        if (::waveOutGetNumDevs() == 0) {
+            LogWarning("DirectSound: no sound output device (DirectSoundCreate answered %lx); running silent",
+                       static_cast<unsigned long>(r));
+            return DSERR_NODRIVER;
+        }
+        LogWarning("DirectSoundCreate failed (%lx)", static_cast<unsigned long>(r));
         return FAILED(r) ? Result(r) : DSERR_NODRIVER;
     }
     device = std::make_unique<DsDevice>(library, sound);

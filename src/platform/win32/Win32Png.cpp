@@ -6,6 +6,8 @@ namespace {
 constexpr const char* kNoPng = "PNG files are not available in the Windows build; use the Linux build for PNG output";
 }
 
+bool PngAvailable() { return false; }
+
 bool WritePngRgb(const char* path, int width, int height, const uint8_t* rgb, std::string* error) {
     if (error) *error = kNoPng;
     return false;
