@@ -1,6 +1,7 @@
 #include "platform/KeyboardLayout.h"
 
 #include <array>
+#include <cstddef>
 
 namespace plat {
 namespace {
@@ -70,11 +71,11 @@ const std::vector<KeyboardKey>& KeyboardKeys() {
 uint8_t ScanCodeOfSdl(int sdlScancode) {
     static const std::array<uint8_t, kScancodeCount> table = [] {
         std::array<uint8_t, kScancodeCount> t{};
-        for (const KeyboardKey& key : KeyboardKeys()) t[size_t(key.sdlScancode)] = key.scanCode;
+        for (const KeyboardKey& key : KeyboardKeys()) t[std::size_t(key.sdlScancode)] = key.scanCode;
         return t;
     }();
     if (sdlScancode < 0 || sdlScancode >= kScancodeCount) return 0;
-    return table[size_t(sdlScancode)];
+    return table[std::size_t(sdlScancode)];
 }
 
 }  // namespace plat
