@@ -35,6 +35,8 @@ status=0
 # The first start of a prefix sets it up (wineboot); done once here, not inside a timed test.
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c 'wineboot -i >/dev/null 2>&1; wineserver -w; ctest --preset windows' \
   || status=1
+echo "=== windows package ==="
+(cd build/windows && cpack -G ZIP >/dev/null && ls trn6-*-win64.zip) || status=1
 if [ "$window" = 1 ]; then
   echo "=== windows real-window check (Wine) ==="
   python3 tests/e2e/real_window_windows.py build/windows/src/trn6.exe build/default/src/trn6 || status=1
