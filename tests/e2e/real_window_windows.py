@@ -62,6 +62,20 @@ def brush_stroke(env, window, y, x_from, x_to):
     time.sleep(0.5)
 
 
+def toggle(env, window, size):
+    """Alt+Enter until the window has the size; a loaded machine may miss the first press
+    while the program is still starting."""
+    for attempt in range(3):
+        rw.press_alt_enter(env)
+        try:
+            rw.wait_for_size(env, window, size, timeout=8)
+            return
+        except rw.Failure:
+            if attempt == 2:
+                raise
+            log("Alt+Enter not taken yet; pressing it again")
+
+
 def run(exe, linux_program):
     if not (shutil.which("wine") and shutil.which("wineserver")) or not all(shutil.which(t) for t in rw.TOOLS):
         log("SKIPPED: wine, Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
@@ -87,13 +101,11 @@ def run(exe, linux_program):
         rw.compare(rw.headless_screen(linux_program, workdir, "title", "frames 20"), rw.screenshot(env, window),
                    "windowed title")
 
-        rw.press_alt_enter(env)
-        rw.wait_for_size(env, window, (rw.SCREEN_W, rw.SCREEN_H))
+        toggle(env, window, (rw.SCREEN_W, rw.SCREEN_H))
         time.sleep(1.0)
         rw.check_text_screen(env, window, "full screen")
 
-        rw.press_alt_enter(env)
-        rw.wait_for_size(env, window, (rw.CLIENT_W, rw.CLIENT_H))
+        toggle(env, window, (rw.CLIENT_W, rw.CLIENT_H))
         time.sleep(1.0)
         rw.check_text_screen(env, window, "windowed again")
 
@@ -105,10 +117,10 @@ def run(exe, linux_program):
         request = rw.headless_screen(linux_program, workdir, "play", "frames 20\nkey-down 25\nframes 3\nkey-up 25\nframes 10")
         rw.compare(request, rw.screenshot(env, window), "first request after P")
 
-        # A click dismisses the request; a stroke of the brush over row 5 uses foam.
+        # A click dismisses the request; a stroke of the brush across the armpit uses foam.
         click(env, window, 323, 245)
         before = foam_cells(env, window)
-        brush_stroke(env, window, 65, 83, 243)
+        brush_stroke(env, window, 150, 216, 432)
         after = foam_cells(env, window)
         if before == after:
             raise rw.Failure("the brush stroke did not change the foam count on the status line")
