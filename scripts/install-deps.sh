@@ -7,6 +7,7 @@ PACKAGES=(
   fonts-liberation
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick python3
+  dpkg-dev file man-db desktop-file-utils
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

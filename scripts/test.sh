@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the ASan+UBSan build (clang, with
 # the fuzz targets, each run briefly over its corpus), the normal build (with the headless
-# end-to-end scripts and the real-window test under Xvfb), and the audio mixer's thread under
+# end-to-end scripts and the real-window test under Xvfb), the plain CMake build and the Debian
+# package as a user gets them (scripts/package-test.sh), and the audio mixer's thread under
 # ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,8 @@ for preset in asan default; do
   echo "=== $preset tests ==="
   ctest --preset "$preset" || status=1
 done
+echo "=== plain build, Debian package, installed game ==="
+bash scripts/package-test.sh || status=1
 echo "=== tsan build (sound) ==="
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan --target test_sound -j 2

@@ -11,10 +11,12 @@
 struct FixedStepResult {
     int steps = 0;              // steps run
     bool stopped = false;       // a step asked to stop (quit)
-    bool resynchronised = false;  // the backlog beyond "maxupdates" was dropped
+    bool resynchronised = false;  // the backlog beyond "maxupdates" was dropped, or the tick
+                                  // count went backwards and the clock was set to it
 };
 
 // Runs the steps due now on updateClock, reading "frametime" and "maxupdates" from settings
 // (the latter afresh before each step) and the tick count afresh for each comparison.
-// oneStep runs one step and answers true to stop after it.
+// oneStep runs one step and answers true to stop after it. A tick count below updateClock
+// (the count wrapped) first sets updateClock to it.
 FixedStepResult RunDueSteps(float& updateClock, const CVariables& settings, const std::function<bool()>& oneStep);

@@ -263,15 +263,18 @@ bool XBaseApp::CreateDisplay(int width, int height, int depth, uint32_t flags) {
 
     // Splash until the first frame: a black client area. (The "loading..." caption of the
     // original needs a window-system text call, which our platform layer does not offer.)
+    // One bit a pixel with an all-black palette: 24 KB for the game's window where 32 bits
+    // took 750 KB, whose allocation and copy were a good part of a headless start.
     plat::RECT client;
     if (plat::GetClientRect(window, client) && client.right > 0 && client.bottom > 0) {
         plat::PixelFormat format;
-        format.depth = 32;
+        format.depth = 1;
         format.width = client.right;
         format.height = client.bottom;
-        format.pitch = client.right * 4;
+        format.pitch = (client.right + 31) / 32 * 4;  // whole 32-bit words, as picture rows are
         std::vector<uint8_t> black(size_t(format.pitch) * size_t(format.height), 0);
-        plat::PresentToWindow(window, black.data(), format, nullptr);
+        const uint32_t blackPalette[256] = {};
+        plat::PresentToWindow(window, black.data(), format, blackPalette);
     }
 
     plat::UpdateWindow(window);
@@ -314,7 +317,14 @@ plat::LRESULT XBaseApp::WindowProc(plat::HWND hwnd, uint32_t message, plat::WPAR
             CloseDisplay();
             break;
         case plat::WM_KEYDOWN:
-            if (IsConsoleOpen() && wParam == plat::WPARAM(plat::VK_F3)) RecallLastCommand();
+            if (!IsConsoleOpen()) break;
+            if (wParam == plat::WPARAM(plat::VK_F3)) {
+                RecallLastCommand();
+            } else if (wParam == plat::WPARAM(plat::VK_PRIOR) || wParam == plat::WPARAM(plat::VK_NEXT)) {
+                int resy = settings.GetInt("resy");
+                int page = CConsole::VisibleLines(resy);
+                ScrollOutput(wParam == plat::WPARAM(plat::VK_PRIOR) ? page : -page, resy);
+            }
             break;
         case plat::WM_CHAR:
             if (IsConsoleOpen()) TypeCharacter(uint32_t(wParam));

@@ -1,5 +1,7 @@
 #include "app/XFrameApp.h"
 
+#include <cctype>
+
 #include "app/FixedStepClock.h"
 #include "events/CEventQueue.h"
 #include "graphics/CDirectXPage.h"
@@ -17,6 +19,9 @@ constexpr int kKeyEnter = 28;
 constexpr int kKeyF3 = 61;
 constexpr int kKeyF11 = 87;
 constexpr int kKeyPadEnter = 156;
+
+// Each screenshot overwrites the one before.
+constexpr const char* kScreenshotFile = "shot.igf";
 
 // Window style bits the full-screen mode takes away: popup, caption and system menu.
 constexpr uint32_t kStyleWithoutFrame = 0x7F37FFFF;
@@ -135,12 +140,24 @@ void XFrameApp::IdlePass() {
     Present();
 }
 
+void XFrameApp::ScheduleScreenshot() {
+    // An installed game cannot write its own folder: the shot then goes to the user's data
+    // folder, named after the application.
+    std::string program;
+    for (char c : AppName()) program += char(std::tolower(static_cast<unsigned char>(c)));
+    std::string error;
+    screenshotName = WritablePath(program, kScreenshotFile, error);
+    if (screenshotName.empty()) {
+        LogError("XFrameApp: no folder to save the screenshot in: %s", error.c_str());
+        Print("Screenshot not saved: %s", error.c_str());
+        return;
+    }
+    screenshotPending = true;
+}
+
 void XFrameApp::CheckGlobalKeys() {
     if (input.ReleasedKeyPressed(kKeyF11)) ToggleConsole();
-    if (input.ReleasedKeyPressed(kKeyF3)) {
-        screenshotName = ProgramPath("shot.igf");
-        screenshotPending = true;
-    }
+    if (input.ReleasedKeyPressed(kKeyF3)) ScheduleScreenshot();
     if (input.AltPressed() && (input.ReleasedKeyPressed(kKeyEnter) || input.ReleasedKeyPressed(kKeyPadEnter)))
         ToggleFullscreen();
 }
@@ -170,10 +187,13 @@ void XFrameApp::DrawFrame() {
     Render(GetPage());
     if (screenshotPending) {
         screenshotPending = false;
-        SaveScreenshot(screenshotName);
+        if (SaveScreenshot(screenshotName)) {
+            LogInfo("XFrameApp: screenshot saved to %s", screenshotName.c_str());
+            Print("Screenshot saved to %s", screenshotName.c_str());
+        }
     }
     if (displayFlags & kDisplayConsoleOpen)
-        DrawConsole(GetPage(), consoleFont, settings.GetInt("resy"), plat::GetTickCount());
+        DrawConsole(GetPage(), ConsoleFont(), settings.GetInt("resy"), plat::GetTickCount());
 }
 
 void XFrameApp::Present() {
@@ -219,8 +239,9 @@ void XFrameApp::DestroyPages() {
     fullscreenPage = nullptr;
 }
 
-void XFrameApp::BuildConsoleFont() {
-    if (!consoleFont) consoleFont = CImageFont::CreateDefaultFont(pageDepth);
+CImageFont* XFrameApp::ConsoleFont() {
+    if (!consoleFont && (windowedPage || fullscreenPage)) consoleFont = CImageFont::CreateDefaultFont(pageDepth);
+    return consoleFont;
 }
 
 bool XFrameApp::CreateDisplay(int width, int height, int depth, uint32_t flags) {
@@ -256,7 +277,6 @@ bool XFrameApp::CreatePage() {
             settings.SetInt("windowed_resy", settings.GetInt("resy"));
             settings.SetInt("resx", width);
             settings.SetInt("resy", height);
-            if (!consoleFont) BuildConsoleFont();
             return true;
         }
         // No full screen to be had: windowed instead. The failed page stays until DestroyPages.
@@ -275,7 +295,6 @@ bool XFrameApp::CreatePage() {
     plat::SetWindowStyle(window, plat::GetWindowStyle(window) | style);
     plat::SetWindowPos(window, 0, 0, 0, 0,
                        plat::SWP_NOSIZE | plat::SWP_NOMOVE | plat::SWP_NOZORDER | plat::SWP_FRAMECHANGED);
-    if (!consoleFont) BuildConsoleFont();
     return created;
 }
 

@@ -68,7 +68,9 @@ public:
     CWinGPage* WindowedPage() const { return windowedPage; }
     CDirectXPage* FullscreenPage() const { return fullscreenPage; }
     CPalette* Palette() const { return palette; }
-    CImageFont* ConsoleFont() const { return consoleFont; }
+    // The console's font, made when first asked for once a page exists (the console's first
+    // drawing), so the typeface libraries are loaded only then. Kept across display switches.
+    CImageFont* ConsoleFont();
     int PageDepth() const { return pageDepth; }
     bool ScreenshotPending() const { return screenshotPending; }
     const std::string& ScreenshotName() const { return screenshotName; }
@@ -77,13 +79,13 @@ protected:
     // One pass of the loop without a window message: keys, steps, frame, present.
     void IdlePass();
     void CheckGlobalKeys();
+    // F3: picks where "shot.igf" can be written and marks the shot for the next frame.
+    void ScheduleScreenshot();
     void DrawFrame();
     void Present();
     // CloseDisplay and a WM_CLOSE to the window; the loop then ends through WM_QUIT.
     void QuitSequence();
     void HandPaletteToPages();
-    // The console's font, made once by the first page.
-    void BuildConsoleFont();
 
     std::map<std::string, CImage*> images;  // listed by the console command "images"
     uint8_t pageDepth = 0;

@@ -2,6 +2,7 @@
 
 #include "app/ParseNumber.h"
 #include "game/ITextScreen.h"
+#include "platform/File.h"
 #include "text/Log.h"
 #include "text/Stream.h"
 
@@ -18,22 +19,56 @@ int NextRandom() {
 }
 
 void SetRandomState(uint32_t state) { g_randomState = state; }
+uint32_t RandomState() { return g_randomState; }
 
 CLevel::CLevel() = default;
 
-bool CLevel::Load(int n) { return LoadFile(ProgramPath("data\\level%d.txt", n)); }
+bool CLevel::Load(int n) { return Read(n) == LevelRead::kLoaded; }
 
-bool CLevel::LoadFile(const std::string& path) {
+LevelRead CLevel::Read(int n) { return ReadFile(ProgramPath("data\\level%d.txt", n)); }
+
+namespace {
+
+// One line as Stream::ReadLine reads it (LF ends it, CR is dropped, a missing line is empty),
+// but refused past maxLength characters: false then.
+bool ReadCappedLine(Stream& file, std::string& line, size_t maxLength) {
+    line.clear();
+    for (;;) {
+        uint8_t c = file.ReadU8();
+        if (file.Eof() || c == '\n') return true;
+        if (c == '\r') continue;
+        if (line.size() >= maxLength) return false;
+        line += char(c);
+    }
+}
+
+}  // namespace
+
+LevelRead CLevel::ReadFile(const std::string& path) {
     FileStream file;
-    if (!file.Open(path.c_str(), kStreamRead)) return false;
+    if (!file.Open(path.c_str(), kStreamRead)) {
+        if (!plat::PathExists(path.c_str())) return LevelRead::kMissing;
+        LogError("CLevel::Load %s: the file cannot be read (it is not a regular file, or not readable); "
+                 "the customer is skipped. Put a plain text file there.",
+                 path.c_str());
+        return LevelRead::kRefused;
+    }
 
     // Read everything first: a level that cannot be played must not half-replace the grid.
     LevelCell loaded[kGridColumns * kGridRows];
-    for (int x = 0; x < kGridColumns; ++x)
-        for (int y = 0; y < kGridRows; ++y) loaded[x * kGridRows + y] = grid[x * kGridRows + y];
-    std::string line;
+    for (int i = 0; i < kGridColumns * kGridRows; ++i) loaded[i] = grid[i];
+    std::string lines[kGridRows + 4];
+    for (std::string& line : lines) {
+        if (!ReadCappedLine(file, line, kMaxLineLength)) {
+            LogError("CLevel::Load %s: a line is longer than %zu characters; the customer is skipped. "
+                     "A level holds 24 grid rows of 80 characters, then four short lines.",
+                     path.c_str(), kMaxLineLength);
+            return LevelRead::kRefused;
+        }
+    }
+    file.Close();
     for (int y = 0; y < kGridRows; ++y) {
-        file.ReadLine(line);
+        const std::string& line = lines[y];
         if (line.size() != size_t(kGridColumns)) continue;  // a row of another length stays as it was
         for (int x = 0; x < kGridColumns; ++x) {
             LevelCell cell;
@@ -48,15 +83,10 @@ bool CLevel::LoadFile(const std::string& path) {
             loaded[x * kGridRows + y] = cell;
         }
     }
-    file.ReadLine(line);
-    int32_t foam = int32_t(ParseNumber(line, 10));
-    file.ReadLine(line);
-    int32_t endurance = int32_t(ParseNumber(line, 10));
-    file.ReadLine(line);
-    int32_t target = int32_t(ParseNumber(line, 10));
-    std::string name;
-    file.ReadLine(name);
-    file.Close();
+    int32_t foam = int32_t(ParseNumber(lines[kGridRows], 10));
+    int32_t endurance = int32_t(ParseNumber(lines[kGridRows + 1], 10));
+    int32_t target = int32_t(ParseNumber(lines[kGridRows + 2], 10));
+    const std::string& name = lines[kGridRows + 3];
 
     int32_t hair = 0;
     for (const LevelCell& cell : loaded) hair += cell.Hair;
@@ -64,7 +94,7 @@ bool CLevel::LoadFile(const std::string& path) {
         LogError("CLevel::Load %s: %s; the customer is skipped. Give the level at least one hair cell "
                  "('1' to '5') and a positive endurance (line 26).",
                  path.c_str(), hair <= 0 ? "no hair on the grid" : "endurance is not positive");
-        return false;
+        return LevelRead::kRefused;
     }
     for (int i = 0; i < kGridColumns * kGridRows; ++i) grid[i] = loaded[i];
     FoamSupply = foam;
@@ -74,7 +104,7 @@ bool CLevel::LoadFile(const std::string& path) {
     CustomerName = name;
     HairTotal = hair;
     HairLeft = hair;
-    return true;
+    return LevelRead::kLoaded;
 }
 
 void CLevel::AddFoam(int x, int y, int amount) {

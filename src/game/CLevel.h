@@ -21,19 +21,36 @@ struct LevelCell {
 // The game's random generator: one process-wide 32-bit state starting at 1, never reseeded,
 // so every run deals the same sequence. Answers 0-32767.
 int NextRandom();
-// Test hook: sets the generator's state.
+// Sets the generator's state (tests; a script's seed).
 void SetRandomState(uint32_t state);
+// The generator's state (written at the head of a recording).
+uint32_t RandomState();
+
+// How reading a level file ended.
+enum class LevelRead {
+    kLoaded,   // the customer is in place
+    kMissing,  // there is no such file: the end of the customer list
+    kRefused,  // the file exists but cannot be played (logged); nothing changed
+};
 
 class CLevel {
 public:
+    // Longest line a level file may hold (a grid row is 80); a longer one refuses the file, so
+    // a huge or endless file cannot make the reader allocate without bound.
+    static constexpr size_t kMaxLineLength = 4096;
+
     CLevel();
 
-    // Reads level n; false when the file cannot be opened (nothing changes) or when the level
-    // could not be played (no hair or no patience: the play rules divide by both), which is
-    // logged and leaves the previous customer's numbers in place.
+    // Reads level n; false when the file is missing or refused (nothing changes then).
     bool Load(int n);
-    // Loads from an explicit path; Load(n) uses ProgramPath("data\\level%d.txt", n).
-    bool LoadFile(const std::string& path);
+    // Reads level n and says how it ended.
+    LevelRead Read(int n);
+    // Reads from an explicit path; Read(n) uses ProgramPath("data\\level%d.txt", n). A file that
+    // exists but cannot be opened (not a regular file, no permission), has a line longer than
+    // kMaxLineLength, or cannot be played (no hair or no patience: the play rules divide by
+    // both) is refused with a log line and leaves the previous customer in place.
+    LevelRead ReadFile(const std::string& path);
+    bool LoadFile(const std::string& path) { return ReadFile(path) == LevelRead::kLoaded; }
     // Adds foam to a grid cell, at most 100; cells off the grid are ignored.
     void AddFoam(int x, int y, int amount);
     // Puts every armpit cell on the text screen as hair, foam or bare skin.

@@ -55,6 +55,14 @@ CScreenDecoder::CScreenDecoder(const CImage& font) : glyphs(256) {
     }
 }
 
+std::vector<DecodedCell> CScreenDecoder::DecodeShown(CGfxPage& page, int originY) const {
+    bool lock = page.NeedsLock();
+    if (lock) page.LockForDraw();
+    std::vector<DecodedCell> cells = Decode(page, originY);
+    if (lock) page.ReleaseAfterDraw();
+    return cells;
+}
+
 std::vector<DecodedCell> CScreenDecoder::Decode(const CGfxPage& page, int originY) const {
     uint32_t values[16];
     for (int i = 0; i < 16; ++i) values[i] = page.ColourToPixel(kTextColours[i] & 0xFFFFFF);

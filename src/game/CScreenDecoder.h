@@ -35,6 +35,9 @@ public:
 
     // The 80 × 25 cells of the page, the text screen's top at originY pixels.
     std::vector<DecodedCell> Decode(const CGfxPage& page, int originY) const;
+    // The same for what the page shows now: a page whose pixels are reachable only while
+    // locked (full screen) is locked around the reading.
+    std::vector<DecodedCell> DecodeShown(CGfxPage& page, int originY) const;
 
     // 25 lines of 80 characters (UTF-8), then 25 lines of 80 foreground/background hex pairs.
     static std::string Format(const std::vector<DecodedCell>& cells);

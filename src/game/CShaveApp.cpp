@@ -26,6 +26,20 @@ CShaveApp::~CShaveApp() {
     if (ShaveHost() == this) SetShaveHost(nullptr);
 }
 
+namespace {
+// A wave of the game; 0 (and a log line) when it cannot be had, and the game plays on without it.
+int LoadSound(CSoundSystem& sound, const char* name) {
+    if (!sound.IsAvailable()) return 0;  // no sound device: nothing to load into
+    std::string path = ProgramPath("%s", name);
+    int id = sound.LoadWave(path.c_str(), false, kEffectsCategory);
+    if (id == 0)
+        LogError("CShaveApp::Init: the sound %s cannot be loaded (missing, not a regular file, or not a PCM "
+                 "wave); the game plays without it. Put the wave shipped with the game back.",
+                 path.c_str());
+    return id;
+}
+}  // namespace
+
 void RegisterGameStates() {
     RegisterState("GSMenu", [] { return static_cast<CGameState*>(new GSMenu()); }, true);
     RegisterState("GSGame", [] { return static_cast<CGameState*>(new GSGame()); }, true);
@@ -39,12 +53,21 @@ bool CShaveApp::Init() {
     if (!CreateDisplay(kWindowWidth, kWindowHeight, kPageDepth, kFramedWindow)) return false;
     Settings().SetInt("fs_resx", kFullscreenWidth);
     Settings().SetInt("fs_resy", kFullscreenHeight);
+    // Started with -f: the display made its full-screen page before the full-screen size above
+    // was known (at the window's 640 × 300, which cuts off the text screen's last rows). Make
+    // the page again at that size, as Alt+Enter would.
+    if (IsFullscreen()) {
+        DestroyPages();
+        if (!CreatePage()) LogWarning("CShaveApp::Init: no %d x %d full screen; playing in a window",
+                                      kFullscreenWidth, kFullscreenHeight);
+        HandPaletteToPages();
+    }
     // GUI notifications reach the top state through the state machine.
     static_cast<CComponent&>(GetGuiService()).AddListener(static_cast<CStateMachine*>(this));
     CSoundSystem& sound = GetSoundSystem();
-    shaveSound = sound.LoadWave(ProgramPath("data\\shave.wav").c_str(), false, kEffectsCategory);
-    foamSound = sound.LoadWave(ProgramPath("data\\foam.wav").c_str(), false, kEffectsCategory);
-    hurtSound = sound.LoadWave(ProgramPath("data\\hurt.wav").c_str(), false, kEffectsCategory);
+    shaveSound = LoadSound(sound, "data\\shave.wav");
+    foamSound = LoadSound(sound, "data\\foam.wav");
+    hurtSound = LoadSound(sound, "data\\hurt.wav");
     PushState(new GSMenu());
     return true;
 }
@@ -62,9 +85,12 @@ void CShaveApp::Render(CGfxPage* page) {
     if (!page) return;
     ++framesDrawn;
     screen.SetPage(page);
-    page->FillRect(0, 0, page->GetWidth(), page->GetHeight(), 0, false);
     if (IsFullscreen()) page->SetOrigin(0, kFullscreenOriginY);
+    // Clears the page and puts the states' cells, the top state's last; a frame writes each
+    // pixel of the text screen once instead of clearing it and then drawing cell by cell.
+    screen.BeginFrame();
     for (CGameState* state : Stack()) state->Render(page);
+    screen.EndFrame();
     if (IsFullscreen()) page->SetOrigin(0, 0);
     GetGuiService().Render(page);
 }

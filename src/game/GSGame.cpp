@@ -1,6 +1,8 @@
 #include "game/GSGame.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "events/CEventQueue.h"
 #include "game/CTextTemplate.h"
@@ -79,11 +81,29 @@ bool GSGame::StartLevel(int n) {
     ExpressionTime = 0;
     Tool = kBrush;
     ButtonHeld = false;
-    LevelNumber = n;
     LastCell = {-1, -1};
-    if (!Level.Load(n)) return false;
+    FirstRefused = 0;
+    // A broken file is skipped (the level logs why); the list ends at the first missing number.
+    for (;; ++n) {
+        LevelNumber = n;
+        LevelRead result = Level.Read(n);
+        if (result == LevelRead::kLoaded) break;
+        if (result == LevelRead::kMissing || n == std::numeric_limits<int>::max()) return false;
+        if (FirstRefused == 0) FirstRefused = n;
+    }
     ShowIntro = true;
     return true;
+}
+
+void GSGame::Leave() {
+    IShaveHost* host = ShaveHost();
+    if (!host) return;
+    for (int id : {host->FoamSound(), host->ShaveSound(), host->HurtSound()}) host->Sound().StopSound(id);
+}
+
+int GSGame::EndurancePercent() const {
+    if (Level.MaxEndurance <= 0) return 0;
+    return int(int64_t(Level.Endurance) * 100 / Level.MaxEndurance);
 }
 
 int GSGame::CreditsFor(int e) {
@@ -188,7 +208,7 @@ void GSGame::HandleInput() {
 
     // 9. Down to the target: the customer pays by the patience left.
     if (Level.HairTotal > 0 && Level.HairLeft * 100 / Level.HairTotal <= Level.TargetPercent && !CustomerDone) {
-        int e = Level.Endurance * 100 / Level.MaxEndurance;
+        int e = EndurancePercent();
         ClickArmed = false;
         CustomerDone = true;
         Credits = CreditsFor(e);
@@ -284,12 +304,15 @@ void GSGame::Draw(ITextScreen& screen) const {
     } else if (AllServed) {
         DrawMessageBox(screen, "Awesome!", "You served all customers and",
                        CTextTemplate("earned %1% credits!").AddArgument(TotalCredits).Format());
+    } else if (NoCustomers && FirstRefused != 0) {
+        DrawMessageBox(screen, "No customer can be played:",
+                       CTextTemplate("data/level%1%.txt is broken.").AddArgument(FirstRefused).Format(),
+                       "The log says why; click for the title.");
     } else if (NoCustomers) {
         DrawMessageBox(screen, "No customer file was found.", "Is data/level1.txt there?",
                        "Click to return to the title.");
     } else if (CustomerDone) {
-        int e = Level.MaxEndurance > 0 ? Level.Endurance * 100 / Level.MaxEndurance : 0;
-        DrawMessageBox(screen, "Well done!", name + BandFor(e).verdict,
+        DrawMessageBox(screen, "Well done!", name + BandFor(EndurancePercent()).verdict,
                        CTextTemplate("You earn %1% credits.").AddArgument(Credits).Format());
     } else {
         DrawTool(screen);

@@ -24,8 +24,11 @@ public:
     void Render(CGfxPage* page) override;
     void Update(float elapsed) override;
     void HandleInput() override;
+    // Stops every sound the state started: nothing of the game plays on after it.
+    void Leave() override;
 
-    // Loads customer n and shows the request; false when there is no such (playable) customer.
+    // Loads customer n, or the next one after files that are refused (logged), and shows the
+    // request; false at the first number with no file.
     bool StartLevel(int n);
     void Shave(int x, int y, int amount);
     void Cut(int x, int y, int damage);
@@ -37,6 +40,8 @@ public:
 
     // Credits for the remaining endurance in percent.
     static int CreditsFor(int endurancePercent);
+    // Endurance × 100 / MaxEndurance, without overflow for any endurance; 0 without a customer.
+    int EndurancePercent() const;
 
     int Tool = kBrush;
     int Expression = 0;  // 0 calm, 2 hurt
@@ -53,6 +58,8 @@ public:
     bool Fired = false;
     // Level 1 itself could not be loaded: a message says so and a click leads back to the title.
     bool NoCustomers = false;
+    // The number of the first file StartLevel refused since it was last called; 0 when none.
+    int FirstRefused = 0;
     int Credits = 0;
 
     // The left button was seen up since the last message was dismissed or the last customer

@@ -2,13 +2,17 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "game/CLevel.h"
+#include "game/CScriptRecorder.h"
 #include "game/CScriptRunner.h"
 #include "game/CShaveApp.h"
 #include "platform/Audio.h"
 #include "platform/File.h"
 #include "platform/Module.h"
 #include "platform/Platform.h"
+#include "platform/RecordFile.h"
 #include "platform/WindowSystem.h"
 #include "text/Stream.h"
 
@@ -25,9 +29,13 @@ constexpr const char* kUsage =
     "\n"
     "  -f                 start in full screen\n"
     "  -w                 start in a window (wins over -f)\n"
-    "  --headless         run without a display (virtual clock, no window, no sound output)\n"
+    "  --headless         run without a display (virtual clock, no window, no sound output);\n"
+    "                     needs --script, which plays it\n"
     "  --script FILE      play the commands of FILE on the headless backend (implies --headless);\n"
     "                     the exit code is 1 when an expectation of the script fails\n"
+    "  --record FILE      write the game as it is played to FILE, a script that --script replays\n"
+    "                     (in a window, or headless with --script)\n"
+    "  --frames DIR       with --script: write every frame drawn as DIR/frame-000001.png, ...\n"
     "  --base DIR         read data\\level*.txt and the waves from DIR instead of the program's folder\n"
     "  --help             this text\n"
     "  --version          the program's version\n"
@@ -41,11 +49,12 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
     plat::SetProcessArguments(argc, argv);
     bool headless = false;
-    std::string script, base;
+    std::string script, base, record, frames;
+    std::vector<std::string> arguments(argv, argv + argc);
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* option) -> bool {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || argv[i + 1][0] == 0) {
                 std::fprintf(stderr, "trn6: %s needs a value; see trn6 --help\n", option);
                 return false;
             }
@@ -63,41 +72,93 @@ int main(int argc, char** argv) {
             if (!value("--script")) return 2;
             script = argv[++i];
             headless = true;
+        } else if (arg == "--frames") {
+            if (!value("--frames")) return 2;
+            frames = argv[++i];
+        } else if (arg == "--record") {
+            if (!value("--record")) return 2;
+            record = argv[++i];
         } else if (arg == "--base") {
             if (!value("--base")) return 2;
             base = argv[++i];
         } else if (arg == "-f" || arg == "-w" || arg == "/f" || arg == "/w") {
             // read by the display set-up from the command line
         } else {
-            std::fprintf(stderr, "trn6: unknown option \"%s\"; see trn6 --help\n", arg.c_str());
+            std::fprintf(stderr, "trn6: unknown option \"%s\"; see trn6 --help\n",
+                         CScriptRunner::Printable(arg).c_str());
             return 2;
         }
     }
     if (!base.empty()) {
         if (!plat::PathExists(base.c_str())) {
-            std::fprintf(stderr, "trn6: the folder \"%s\" given with --base does not exist\n", base.c_str());
+            std::fprintf(stderr, "trn6: the folder \"%s\" given with --base does not exist\n",
+                         CScriptRunner::Printable(base).c_str());
             return 2;
         }
         SetProgramBaseFolder(base);
     }
 
+    if (headless && script.empty()) {
+        std::fprintf(stderr, "trn6: --headless needs --script FILE: a headless run has no player but its script; "
+                             "see trn6 --help\n");
+        return 2;
+    }
+
     CScriptRunner runner;
+    CScriptRecorder recorder;
     plat::SelectBackend(headless ? "headless" : plat::PlayBackendName());
     if (!script.empty()) {
         std::string error;
         if (!runner.Load(script, error)) {
-            std::fprintf(stderr, "trn6: %s\n", error.c_str());
+            std::fprintf(stderr, "trn6: %s\n", CScriptRunner::Printable(error).c_str());
             return 2;
         }
         if (!runner.SoundCapture().empty()) plat::headless::SetAudioCapture(runner.SoundCapture());
+        if (runner.HasSeed()) SetRandomState(runner.Seed());
+        // The script's display mode is the start's, as -f or -w would make it.
+        if (runner.StartDisplay() != CScriptRunner::Display::Unset) {
+            std::erase_if(arguments, [](const std::string& a) { return a == "-f" || a == "-w" || a == "/f" || a == "/w"; });
+            arguments.push_back(runner.StartDisplay() == CScriptRunner::Display::Fullscreen ? "-f" : "-w");
+            std::vector<const char*> pointers;
+            for (const std::string& a : arguments) pointers.push_back(a.c_str());
+            plat::SetProcessArguments(int(pointers.size()), pointers.data());
+        }
+        if (!frames.empty()) runner.SaveFramesTo(frames);
         runner.Attach(theApp);
     }
+    if (!record.empty()) {
+        std::string error;
+        if (!recorder.Start(record, error)) {
+            std::fprintf(stderr, "trn6: %s\n", CScriptRunner::Printable(error).c_str());
+            return 2;
+        }
+        recorder.Attach(theApp);
+    }
+    plat::SetPassHook([&] {
+        runner.OnPass();
+        recorder.OnPass();
+    });
     std::string reason;
     if (!plat::StartWindowSystem(reason)) {
         std::fprintf(stderr, "trn6: cannot open a window: %s (is a display available? try --headless)\n",
-                     reason.c_str());
+                     CScriptRunner::Printable(reason).c_str());
+        recorder.Finish();
         return 1;
     }
+    if (!record.empty()) plat::CatchStopSignals();
     theApp.Run();
-    return script.empty() ? 0 : runner.ExitCode();
+    plat::SetPassHook(nullptr);
+    plat::headless::SetIdleHook(nullptr);
+    int code = script.empty() ? 0 : runner.ExitCode();
+    if (!recorder.Finish()) {
+        std::fprintf(stderr, "trn6: the recording %s could not be written in full\n",
+                     CScriptRunner::Printable(record).c_str());
+        code = 1;
+    }
+    if (!script.empty() && !plat::headless::AudioCaptureError().empty()) {
+        std::fprintf(stderr, "trn6: the sound capture failed: %s\n",
+                     CScriptRunner::Printable(plat::headless::AudioCaptureError()).c_str());
+        code = 1;
+    }
+    return code;
 }

@@ -99,7 +99,11 @@ void CComponent::RemoveAllChildren() {
     for (CComponent* c : list) ClearReferences(c);
     for (CComponent* c : children) c->parent = nullptr;
     children.clear();
-    doomed.clear();
+    // The destroyed ones belong to the tree, not to whoever added them: nobody else would
+    // delete them.
+    std::vector<CComponent*> dead;
+    dead.swap(doomed);
+    for (CComponent* c : dead) delete c;
 }
 
 void CComponent::DestroyChild(CComponent* child) {

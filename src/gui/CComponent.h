@@ -36,6 +36,8 @@ public:
     // --- Tree ---
     virtual void AddChild(CComponent* child);
     virtual void RemoveChild(CComponent* child);
+    // Takes every child out without messages: the live ones go back to their owners, the
+    // destroyed ones waiting for Cleanup are deleted.
     virtual void RemoveAllChildren();
     virtual void DestroyChild(CComponent* child);
     virtual void DestroyChildren(bool onlyHidden);

@@ -26,12 +26,33 @@ struct AxisCodes {
 constexpr AxisCodes kAbsoluteAxisCodes[] = {{kCategoryJoystick1, 219, 221}, {kCategoryJoystick2, 255, 257}};
 constexpr AxisCodes kRelativeAxisCodes[] = {{kCategoryMouse, 212, 214}};
 
-int KeysOfType(uint32_t type) {
-    if (type & plat::DIDFT_AXIS) return 2;
-    if (type & plat::DIDFT_BUTTON) return 1;
-    if (type & plat::DIDFT_POV) return 4;
+// Axes before buttons before hats, for types that carry more than one of the bits.
+ControlKind KindOfType(uint32_t type) {
+    if (type & plat::DIDFT_ABSAXIS) return ControlKind::AbsoluteAxis;
+    if (type & plat::DIDFT_RELAXIS) return ControlKind::RelativeAxis;
+    if (type & plat::DIDFT_BUTTON) return ControlKind::Button;
+    if (type & plat::DIDFT_POV) return ControlKind::Hat;
+    return ControlKind::Other;
+}
+
+// Button and wheel direction: one key; axis: low end, high end; hat: left, right, up, down.
+int KeysOfKind(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Button:
+        case ControlKind::Wheel: return 1;
+        case ControlKind::AbsoluteAxis:
+        case ControlKind::RelativeAxis: return 2;
+        case ControlKind::Hat: return 4;
+        case ControlKind::Other: break;
+    }
     return 0;
 }
+
+// A key of a control and whether it is down now.
+struct KeyState {
+    int vkey;
+    bool down;
+};
 
 }  // namespace
 
@@ -96,6 +117,8 @@ void CDXInput::EnumerateObject(int device, uint32_t deviceType, const plat::Devi
     control.offset = object.offset;
     control.device = device;
     control.firstKey = vkeyCount;
+    control.kind = KindOfType(object.type);
+    control.keyCount = KeysOfKind(control.kind);
     if (deviceType == plat::DI8DEVTYPE_KEYBOARD) {
         control.category = kCategoryKeyboard;
     } else if (deviceType == plat::DI8DEVTYPE_MOUSE) {
@@ -108,7 +131,7 @@ void CDXInput::EnumerateObject(int device, uint32_t deviceType, const plat::Devi
         LogGeneral("Unknown Device Type found");
     }
     plat::InputDevice& input = *devices[size_t(device)].device;
-    if (object.type & (plat::DIDFT_ABSAXIS | plat::DIDFT_RELAXIS)) {
+    if (control.kind == ControlKind::AbsoluteAxis || control.kind == ControlKind::RelativeAxis) {
         if (object.guid == plat::ObjectGuid::XAxis) control.category |= kCategoryXAxis;
         if (object.guid == plat::ObjectGuid::YAxis) control.category |= kCategoryYAxis;
         int32_t minimum = 0, maximum = 0;
@@ -118,19 +141,19 @@ void CDXInput::EnumerateObject(int device, uint32_t deviceType, const plat::Devi
         } else {
             control.minimum = minimum;
             control.maximum = maximum;
-            if (object.type & plat::DIDFT_ABSAXIS)
+            if (control.kind == ControlKind::AbsoluteAxis)
                 LogFull("Absolute Axis found, Range %d bis %d", minimum, maximum);
             else
                 LogFull("Relative Axis found, Range %d bis %d", minimum, maximum);
         }
-    } else if (object.type & plat::DIDFT_BUTTON) {
+    } else if (control.kind == ControlKind::Button) {
         LogFull("Pushbutton found");
-    } else if (object.type & plat::DIDFT_POV) {
+    } else if (control.kind == ControlKind::Hat) {
         LogFull("POV found");
     } else {
         LogGeneral("Control Type found (%x)", object.type);
     }
-    vkeyCount += KeysOfType(object.type);
+    vkeyCount += control.keyCount;
     AddDeviceControl(device, control);
 }
 
@@ -167,80 +190,105 @@ void CDXInput::CreateVirtualKeys() {
         DeviceControl wheel;
         wheel.name = kWheelNames[w];
         wheel.category = kCategoryMouse;
+        wheel.kind = ControlKind::Wheel;
+        wheel.keyCount = KeysOfKind(wheel.kind);
         wheel.offset = w;
         wheel.globalIndex = int32_t(controls.size());
-        wheel.firstKey = vkeyCount++;
+        wheel.firstKey = vkeyCount;
+        vkeyCount += wheel.keyCount;
         controls.push_back(wheel);
     }
     vkeys.assign(size_t(vkeyCount), VKey());
     vkeys[0].name = "No Key";
     keyMap.fill(0);
+    ++keyGeneration;
+
+    // Every write goes through here: a key past the array is dropped, never written.
+    auto key = [&](int index) -> VKey* { return ValidKey(index) ? &vkeys[size_t(index)] : nullptr; };
+    auto name = [&](int index, const std::string& text) {
+        if (VKey* k = key(index)) k->name = text;
+    };
+    auto give = [&](int index, int code) {
+        if (VKey* k = key(index)) {
+            MapKey(code, index);
+            k->keyCode = code;
+        }
+    };
 
     int k = 1, mouseCode = kFirstMouseButton, joy1Code = kFirstJoy1Button, joy2Code = kFirstJoy2Button;
     for (const DeviceControl& control : controls) {
         uint32_t device = control.category & 0xFFFF;
-        int keys = control.type == 0 ? 1 : KeysOfType(control.type);
-        for (int i = 0; i < keys && k + i < vkeyCount; ++i) {
-            vkeys[size_t(k + i)].control = control.globalIndex;
-            vkeys[size_t(k + i)].controlInDevice = control.indexInDevice;
+        for (int i = 0; i < control.keyCount; ++i) {
+            if (VKey* v = key(k + i)) {
+                v->control = control.globalIndex;
+                v->controlInDevice = control.indexInDevice;
+            }
         }
-        auto give = [&](int key, int code) {
-            if (key >= vkeyCount) return;
-            MapKey(code, key);
-            vkeys[size_t(key)].keyCode = code;
-        };
-        if (control.type == 0) {
-            vkeys[size_t(k)].name = control.name;
-            give(k, control.offset == 0 ? kKeyWheelUp : kKeyWheelDown);
-        } else if (control.type & plat::DIDFT_AXIS) {
-            vkeys[size_t(k)].name = control.name + " down";
-            if (k + 1 < vkeyCount) vkeys[size_t(k + 1)].name = control.name + " up";
-            bool absolute = (control.type & plat::DIDFT_ABSAXIS) != 0;
-            for (const AxisCodes& codes : absolute ? std::span<const AxisCodes>(kAbsoluteAxisCodes)
-                                                   : std::span<const AxisCodes>(kRelativeAxisCodes)) {
-                if (codes.category != device) continue;
-                if (control.category & kCategoryXAxis) {
-                    give(k, codes.x);
-                    give(k + 1, codes.x + 1);
-                } else if (control.category & kCategoryYAxis) {
-                    give(k, codes.y);
-                    give(k + 1, codes.y + 1);
+        switch (control.kind) {
+            case ControlKind::Wheel:
+                name(k, control.name);
+                give(k, control.offset == 0 ? kKeyWheelUp : kKeyWheelDown);
+                break;
+            case ControlKind::AbsoluteAxis:
+            case ControlKind::RelativeAxis: {
+                name(k, control.name + " down");
+                name(k + 1, control.name + " up");
+                bool absolute = control.kind == ControlKind::AbsoluteAxis;
+                for (const AxisCodes& codes : absolute ? std::span<const AxisCodes>(kAbsoluteAxisCodes)
+                                                       : std::span<const AxisCodes>(kRelativeAxisCodes)) {
+                    if (codes.category != device) continue;
+                    if (control.category & kCategoryXAxis) {
+                        give(k, codes.x);
+                        give(k + 1, codes.x + 1);
+                    } else if (control.category & kCategoryYAxis) {
+                        give(k, codes.y);
+                        give(k + 1, codes.y + 1);
+                    }
                 }
+                break;
             }
-        } else if (control.type & plat::DIDFT_BUTTON) {
-            vkeys[size_t(k)].name = control.name;
-            if (device == kCategoryKeyboard) {
-                if (control.offset != 0) give(k, int(control.offset));
-            } else if (device == kCategoryMouse) {
-                if (mouseCode < kMouseButtonEnd) give(k, mouseCode);
-                ++mouseCode;
-            } else if (device == kCategoryJoystick1) {
-                if (joy1Code < kJoy1ButtonEnd) give(k, joy1Code);
-                ++joy1Code;
-            } else if (device == kCategoryJoystick2) {
-                if (joy2Code < kJoy2ButtonEnd) give(k, joy2Code);
-                ++joy2Code;
+            case ControlKind::Button:
+                name(k, control.name);
+                if (device == kCategoryKeyboard) {
+                    if (control.offset != 0) give(k, int(control.offset));
+                } else if (device == kCategoryMouse) {
+                    if (mouseCode < kMouseButtonEnd) give(k, mouseCode);
+                    ++mouseCode;
+                } else if (device == kCategoryJoystick1) {
+                    if (joy1Code < kJoy1ButtonEnd) give(k, joy1Code);
+                    ++joy1Code;
+                } else if (device == kCategoryJoystick2) {
+                    if (joy2Code < kJoy2ButtonEnd) give(k, joy2Code);
+                    ++joy2Code;
+                }
+                break;
+            case ControlKind::Hat: {
+                static const char* const kHatNames[] = {" left", " right", " up", " down"};
+                for (int i = 0; i < 4; ++i) name(k + i, control.name + kHatNames[i]);
+                break;
             }
-        } else if (control.type & plat::DIDFT_POV) {
-            static const char* const kHatNames[] = {" left", " right", " up", " down"};
-            for (int i = 0; i < 4 && k + i < vkeyCount; ++i) vkeys[size_t(k + i)].name = control.name + kHatNames[i];
+            case ControlKind::Other: break;
         }
-        k += keys;
+        k += control.keyCount;
     }
 }
 
 bool CDXInput::Update() {
     if (!initialized) return false;
+    // A listener or handler may release the input (or release and initialize it again) while
+    // this runs: the devices read here are then gone, and the frame ends.
+    const uint32_t generation = keyGeneration;
     now = plat::GetTickCount();
     for (VKey& key : vkeys) key.hit = false;
     ReadMousePosition();
     if (active) Raise(kInputMouse, MouseWord(), MouseButtons());
-    for (InputDevice& device : devices)
-        if (device.device) ReadDevice(device);
+    for (size_t d = 0; d < devices.size() && generation == keyGeneration; ++d)
+        if (devices[d].device) ReadDevice(d, generation);
     return true;
 }
 
-void CDXInput::ReadDevice(InputDevice& device) {
+void CDXInput::ReadDevice(size_t index, uint32_t generation) {
+    InputDevice& device = devices[index];
     plat::HRESULT hr = device.device->Poll();
     if (hr < 0) {
         if (hr == plat::DIERR_NOTACQUIRED) {
@@ -258,6 +306,10 @@ void CDXInput::ReadDevice(InputDevice& device) {
         LogGeneral("GetDeviceState failed %x", uint32_t(hr));
         return;
     }
+    // First every key's new state from the buffer, with no one called back; then the keys
+    // are driven, which reaches listeners and handlers that may take the device away.
+    std::vector<KeyState> changes;
+    changes.reserve(device.controls.size());
     for (DeviceControl& control : device.controls) {
         // The cell at the offset; bytes past the end of the buffer read as 0.
         uint32_t v = 0;
@@ -265,34 +317,43 @@ void CDXInput::ReadDevice(InputDevice& device) {
             if (uint64_t(control.offset) + b < device.state.size())
                 v |= uint32_t(device.state[control.offset + b]) << (8 * b);
         int k = control.firstKey;
-        if (control.type & plat::DIDFT_BUTTON) {
-            SetVKeyState(k, (v & kButtonDown) != 0);
-        } else if (control.type & plat::DIDFT_ABSAXIS) {
-            int64_t half = (int64_t(control.maximum) - control.minimum) / 2;
-            int64_t value = int32_t(v);
-            SetVKeyState(k, value < half - deadZone);
-            SetVKeyState(k + 1, value > half + deadZone);
-        } else if (control.type & plat::DIDFT_RELAXIS) {
-            int64_t d = int64_t(int32_t(v)) - control.minimum;
-            if (d > relativeThreshold || -d > relativeThreshold) {
-                SetVKeyState(k, d < 0);
-                SetVKeyState(k + 1, d >= 0);
-            } else {
-                SetVKeyState(k, false);
-                SetVKeyState(k + 1, false);
+        switch (control.kind) {
+            case ControlKind::Button:
+                changes.push_back({k, (v & kButtonDown) != 0});
+                break;
+            case ControlKind::AbsoluteAxis: {
+                int64_t half = (int64_t(control.maximum) - control.minimum) / 2;
+                int64_t value = int32_t(v);
+                changes.push_back({k, value < half - deadZone});
+                changes.push_back({k + 1, value > half + deadZone});
+                break;
             }
-            control.minimum = int32_t(v);
-        } else if (control.type & plat::DIDFT_POV) {
-            if ((v & kHatCentredMask) == kHatCentredMask) {
-                for (int i = 0; i < 4; ++i) SetVKeyState(k + i, false);
-            } else {
-                uint32_t degrees = v / 100;
-                SetVKeyState(k, degrees >= 225 && degrees <= 315);
-                SetVKeyState(k + 1, degrees >= 45 && degrees <= 135);
-                SetVKeyState(k + 2, degrees <= 45 || degrees >= 315);
-                SetVKeyState(k + 3, degrees >= 135 && degrees <= 225);
+            case ControlKind::RelativeAxis: {
+                int64_t d = int64_t(int32_t(v)) - control.minimum;
+                bool moved = d > relativeThreshold || -d > relativeThreshold;
+                changes.push_back({k, moved && d < 0});
+                changes.push_back({k + 1, moved && d >= 0});
+                control.minimum = int32_t(v);
+                break;
             }
+            case ControlKind::Hat:
+                if ((v & kHatCentredMask) == kHatCentredMask) {
+                    for (int i = 0; i < 4; ++i) changes.push_back({k + i, false});
+                } else {
+                    uint32_t degrees = v / 100;
+                    changes.push_back({k, degrees >= 225 && degrees <= 315});
+                    changes.push_back({k + 1, degrees >= 45 && degrees <= 135});
+                    changes.push_back({k + 2, degrees <= 45 || degrees >= 315});
+                    changes.push_back({k + 3, degrees >= 135 && degrees <= 225});
+                }
+                break;
+            case ControlKind::Wheel:
+            case ControlKind::Other: break;
         }
+    }
+    for (const KeyState& change : changes) {
+        if (generation != keyGeneration) return;
+        SetVKeyState(change.vkey, change.down);
     }
 }
 
@@ -318,6 +379,7 @@ bool CDXInput::Release() {
     vkeys.resize(1);
     vkeyCount = 1;
     keyMap.fill(0);
+    ++keyGeneration;
     for (InputDevice& device : devices) {
         device.state.clear();
         if (device.device) device.device->Unacquire();

@@ -29,7 +29,8 @@ private:
     void EnumerateObject(int device, uint32_t deviceType, const plat::DeviceObject& object);
     void SetDataFormat(InputDevice& device);
     void CreateVirtualKeys();
-    void ReadDevice(InputDevice& device);
+    // Drives the keys of devices[index] from its state; stops when the keys are made anew.
+    void ReadDevice(size_t index, uint32_t generation);
     void AcquireAll(bool acquire);
 
     std::unique_ptr<plat::InputSystem> system;

@@ -13,6 +13,10 @@
 constexpr uint32_t kCategoryKeyboard = 1, kCategoryMouse = 2, kCategoryJoystick1 = 4, kCategoryJoystick2 = 8,
                    kCategoryXAxis = 0x10000, kCategoryYAxis = 0x20000;
 
+// What a control is read as; its type flags decide it once, when it is listed, and the
+// key count, the key names and the reading all follow from that one answer.
+enum class ControlKind { Other, Button, AbsoluteAxis, RelativeAxis, Hat, Wheel };
+
 struct DeviceControl {
     std::string name;
     uint32_t type = 0;      // DIDFT_* flags; 0 for the two wheel controls
@@ -20,8 +24,10 @@ struct DeviceControl {
     int32_t device = -1;    // index in the device list; -1 for the wheel controls
     int32_t globalIndex = -1;
     int32_t firstKey = 0;
+    int32_t keyCount = 0;   // virtual keys from firstKey on; fixed when the control is listed
     int32_t indexInDevice = -1;
     uint32_t category = 0;
+    ControlKind kind = ControlKind::Other;
     int32_t minimum = 0;    // axes: range minimum; relative axes: the value read last
     int32_t maximum = 65535;
 };

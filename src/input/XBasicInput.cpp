@@ -17,6 +17,11 @@ constexpr int kDefaultDeadZone = 16000;
 // Windows' keyboard settings: delay steps of a quarter second, speed 0 to 31.
 constexpr uint32_t kDelayStepMs = 250;
 constexpr uint32_t kSpeedNumerator = 367, kSpeedDenominator = 400;
+// The control word of a saved binding: index in the device below, direction above. Files
+// written before directions were saved hold the plain index, which reads as direction 0.
+constexpr int kDirectionShift = 24;
+constexpr int32_t kControlIndexMask = (1 << kDirectionShift) - 1;
+constexpr int kMaxDirection = 3;
 
 // The input the installed window procedure forwards to: the last one constructed.
 XBasicInput* g_input = nullptr;
@@ -75,6 +80,7 @@ bool XBasicInput::Initialize(IEnvironment* env, plat::HWND window) {
     vkeys.resize(1);
     vkeyCount = 1;
     keyMap.fill(0);
+    ++keyGeneration;
     relativeThreshold = kDefaultRelativeThreshold;
     deadZone = kDefaultDeadZone;
     int delay = plat::GetKeyboardDelay();
@@ -209,15 +215,23 @@ int XBasicInput::ModifierMask() {
     return (CtrlPressed() ? kModControl : 0) | (ShiftPressed() ? kModShift : 0) | (AltPressed() ? kModAlt : 0);
 }
 
-void XBasicInput::Notify(const VKey& key, int vkey, int keyType, int vkeyType) {
+bool XBasicInput::Notify(int vkey, int keyType, int vkeyType, uint32_t generation) {
     int mask = ModifierMask();
-    if (key.keyCode != 0) Raise(keyType, key.keyCode, mask);
+    int code = vkeys[size_t(vkey)].keyCode;
+    if (code != 0) {
+        Raise(keyType, code, mask);
+        if (generation != keyGeneration) return false;
+    }
     Raise(vkeyType, vkey, mask);
+    return generation == keyGeneration;
 }
 
 void XBasicInput::SetVKeyState(int vkey, bool down) {
     if (!ValidKey(vkey)) return;
-    // Events may reach code that changes the list of keys; go through the index each time.
+    // Handlers and listeners may release the input or make its keys anew; after every call
+    // out the key is looked up again, and the step ends if the keys are no longer these.
+    const uint32_t generation = keyGeneration;
+    auto same = [&] { return generation == keyGeneration && ValidKey(vkey); };
     if (down && !vkeys[size_t(vkey)].pressed) {
         VKey& key = vkeys[size_t(vkey)];
         key.pressed = true;
@@ -226,13 +240,12 @@ void XBasicInput::SetVKeyState(int vkey, bool down) {
         key.hit = true;
         if (!active) return;
         CallHandler(vkey, kHandlerPressed);
-        if (!ValidKey(vkey)) return;
-        Notify(vkeys[size_t(vkey)], vkey, kInputKeyDown, kInputVKeyDown);
+        if (!same() || !Notify(vkey, kInputKeyDown, kInputVKeyDown, generation)) return;
         std::string action;
         if (FindTriggeredAction(vkey, action)) Raise(kInputAction, 0, 0, action);
     } else if (down) {
         if (active) CallHandler(vkey, kHandlerHeld);
-        if (!ValidKey(vkey)) return;
+        if (!same()) return;
         VKey& key = vkeys[size_t(vkey)];
         uint32_t waited = now - key.pressTime;
         if (key.repeatPending) {
@@ -243,18 +256,16 @@ void XBasicInput::SetVKeyState(int vkey, bool down) {
         }
         key.hit = true;
         key.pressTime = now;
-        if (active) Notify(key, vkey, kInputKeyDown, kInputVKeyDown);
+        if (active) Notify(vkey, kInputKeyDown, kInputVKeyDown, generation);
     } else if (vkeys[size_t(vkey)].pressed) {
         if (active) {
             CallHandler(vkey, kHandlerReleased);
-            if (!ValidKey(vkey)) return;
-            Notify(vkeys[size_t(vkey)], vkey, kInputKeyUp, kInputVKeyUp);
-            if (!ValidKey(vkey)) return;
+            if (!same() || !Notify(vkey, kInputKeyUp, kInputVKeyUp, generation)) return;
         }
         vkeys[size_t(vkey)].pressed = false;
         std::string action;
         if (active && FindTriggeredAction(vkey, action)) Raise(kInputAction, 0, 0, action);
-        if (ValidKey(vkey)) vkeys[size_t(vkey)].released = true;
+        if (same()) vkeys[size_t(vkey)].released = true;
     } else {
         vkeys[size_t(vkey)].released = true;
     }
@@ -463,20 +474,42 @@ int XBasicInput::BoundVKey(int id) {
 }
 
 bool XBasicInput::SaveVKeyBindings(Stream& stream) {
-    if (!stream.IsOpen() || stream.Eof()) return false;
-    // The count covers every binding, also those skipped below; readers rely on that count.
-    stream.WriteU32(uint32_t(bindings.size()));
+    if (!stream.IsOpen() || stream.Eof() || stream.Mode() == kStreamRead) return false;
+    struct Saved {
+        int32_t id;
+        const std::string* device;
+        int32_t control;  // index in device | direction << kDirectionShift
+    };
+    // Only bindings whose key, control and device exist are written, and the count says
+    // how many: a reader takes exactly that many triples and whatever follows stays intact.
+    std::vector<Saved> saved;
     for (const auto& [id, vkey] : bindings) {
         if (!ValidKey(vkey)) continue;
         const VKey& key = vkeys[size_t(vkey)];
         if (uint32_t(key.control) >= controls.size()) continue;
-        int device = controls[size_t(key.control)].device;
-        if (uint32_t(device) >= devices.size()) continue;
-        stream.WriteS32(id);
-        stream.WriteString(devices[size_t(device)].name);
-        stream.WriteS32(key.controlInDevice);
+        const DeviceControl& control = controls[size_t(key.control)];
+        if (uint32_t(control.device) >= devices.size()) continue;
+        int direction = vkey - control.firstKey;
+        if (direction < 0 || direction >= control.keyCount || direction > kMaxDirection) continue;
+        if (key.controlInDevice < 0 || key.controlInDevice > kControlIndexMask) continue;
+        saved.push_back({id, &devices[size_t(control.device)].name, key.controlInDevice | (direction << kDirectionShift)});
     }
-    return true;
+    // A write counts when the stream says it took the bytes; the memory stream answers 0 by
+    // design, so there the position tells.
+    bool written = true;
+    auto put = [&](size_t bytes, auto write) {
+        if (!written) return;
+        int64_t before = stream.Tell();
+        if (size_t(write()) == bytes) return;
+        written = before >= 0 && stream.Tell() - before == int64_t(bytes);
+    };
+    put(4, [&] { return stream.WriteU32(uint32_t(saved.size())); });
+    for (const Saved& entry : saved) {
+        put(4, [&] { return stream.WriteS32(entry.id); });
+        put(4 + entry.device->size(), [&] { return stream.WriteString(*entry.device); });
+        put(4, [&] { return stream.WriteS32(entry.control); });
+    }
+    return written;
 }
 
 bool XBasicInput::LoadVKeyBindings(Stream& stream) {
@@ -489,19 +522,25 @@ bool XBasicInput::LoadVKeyBindings(Stream& stream) {
     for (uint32_t i = 0; i < count && !stream.Eof(); ++i) {
         int32_t id = stream.ReadS32();
         std::string deviceName = stream.ReadString();
-        int32_t control = stream.ReadS32();
+        int32_t word = stream.ReadS32();
         if (stream.Eof()) break;
-        const InputDevice* found = nullptr;
-        for (const InputDevice& device : devices)
-            if (device.name == deviceName && control >= 0 && size_t(control) < device.controls.size()) {
-                found = &device;
+        int32_t control = word & kControlIndexMask;
+        int32_t direction = word >> kDirectionShift;
+        const DeviceControl* found = nullptr;
+        if (word >= 0) {
+            for (const InputDevice& device : devices) {
+                if (device.name != deviceName || size_t(control) >= device.controls.size()) continue;
+                const DeviceControl& candidate = device.controls[size_t(control)];
+                if (direction >= candidate.keyCount) continue;
+                found = &candidate;
                 break;
             }
+        }
         if (!found) {
             missing = true;
             continue;
         }
-        bindings[id] = found->controls[size_t(control)].firstKey;
+        bindings[id] = found->firstKey + direction;
     }
     return missing;
 }

@@ -126,9 +126,13 @@ public:
 
     virtual void BindVKey(int id, int vkey) { bindings[id] = vkey; }
     virtual void UnbindVKey(int id) { bindings.erase(id); }
-    // Count, then (id, device name, control index in device) for each binding that resolves.
+    // Count, then (id, device name, control) for each binding that resolves; the count is
+    // that of the triples written. The control word holds the control's index in its device
+    // in the low 24 bits and the key's direction (0 to 3: which key of an axis or hat) above.
+    // False when the stream cannot be written or a write did not reach it.
     virtual bool SaveVKeyBindings(Stream& stream);
-    // Replaces the bindings; true when at least one saved control was not found.
+    // Replaces the bindings; true when at least one saved control was not found. Files from
+    // before directions were saved hold the plain index and bind the control's first key.
     virtual bool LoadVKeyBindings(Stream& stream);
     virtual void ClearVKeyBindings() { bindings.clear(); }
     virtual int BoundVKey(int id);
@@ -176,6 +180,9 @@ protected:
     int vkeyCount = 0;
     std::array<int, kKeyCodeLimit> keyMap{};  // key code -> virtual-key index, 0 = none
     uint32_t now = 0;                          // tick count of the current Update
+    // Changes whenever the keys and devices are made anew or let go (Initialize, Release), so
+    // a step that called out to listeners and handlers can tell that its keys are gone.
+    uint32_t keyGeneration = 0;
     uint32_t repeatDelay = 250;
     uint32_t repeatInterval = 28;
     int reservedThreshold = 5;
@@ -203,7 +210,9 @@ private:
     bool Hook();
     bool Unhook();
     ISubclassManager* SubclassManager() const;
-    void Notify(const VKey& key, int vkey, int keyType, int vkeyType);
+    // Events 7 (if the key carries a code) and 9, or 8 and 10; false when a listener made or
+    // let go of the keys meanwhile.
+    bool Notify(int vkey, int keyType, int vkeyType, uint32_t generation);
 
     struct Action {
         int vkey;

@@ -11,6 +11,10 @@ constexpr size_t kChunkFrames = 256;     // output frames mixed per pass over th
 constexpr float kFarEarFloor = 0.3f;     // 3D pan: gain left on the side away from the sound
 constexpr float kMinDistance = 1.0f;     // 3D: no attenuation closer than this
 constexpr uint32_t kWriteAheadDivisor = 100;  // write cursor leads the play cursor by 1/100 s
+constexpr int kFractionBits = 15;       // interpolation weight between two frames
+// A voice's sample times its Q15 gain is added shifted down by this, so a 32-bit sum holds
+// 512 voices at full scale while keeping 7 bits below the output's last.
+constexpr int kSumShift = 8;
 
 // Hundredths of a decibel to an amplitude factor; the bottom of the range is silence.
 float Attenuation(int32_t hundredthsDb) {
@@ -26,24 +30,15 @@ Vector3 Cross(const Vector3& a, const Vector3& b) {
 }
 float Length(const Vector3& a) { return std::sqrt(Dot(a, a)); }
 
-// One sample frame as floats in -1..1; 8-bit samples are unsigned.
-template <int Bits, int Channels>
-inline void ReadFrame(const uint8_t* samples, uint32_t frame, float& left, float& right) {
+// Sample values as 16-bit integers; 8-bit samples are unsigned and take the upper byte.
+template <int Bits>
+inline int32_t Sample(const uint8_t* samples, size_t index) {
     if constexpr (Bits == 8) {
-        const uint8_t* p = samples + size_t(frame) * Channels;
-        left = (int(p[0]) - 128) * (1.0f / 128.0f);
-        right = Channels == 2 ? (int(p[1]) - 128) * (1.0f / 128.0f) : left;
+        return (int32_t(samples[index]) - 128) * 256;
     } else {
-        const uint8_t* p = samples + size_t(frame) * Channels * 2;
-        int16_t l, r;
-        std::memcpy(&l, p, 2);
-        left = l * (1.0f / 32768.0f);
-        if constexpr (Channels == 2) {
-            std::memcpy(&r, p + 2, 2);
-            right = r * (1.0f / 32768.0f);
-        } else {
-            right = left;
-        }
+        int16_t value;
+        std::memcpy(&value, samples + index * 2, 2);
+        return value;
     }
 }
 
@@ -63,33 +58,74 @@ void RaisePassed(const Voice& voice, uint32_t from, uint32_t to, bool wrapped) {
     }
 }
 
+// One output frame of a voice at position (32.32 frames): frame and next interpolated
+// linearly with a 15-bit fraction, scaled by the Q15 gains and added to out[0], out[1]
+// (kSumShift below the product).
 template <int Bits, int Channels>
-void MixFormat(Voice& voice, float* accumulator, size_t count) {
+inline void MixFrame(const uint8_t* samples, uint32_t frame, uint32_t next, uint64_t position, int32_t gainLeft,
+                     int32_t gainRight, int32_t* out) {
+    const int32_t fraction = int32_t(uint32_t(position) >> (32 - kFractionBits));
+    int32_t a = Sample<Bits>(samples, size_t(frame) * Channels);
+    int32_t b = Sample<Bits>(samples, size_t(next) * Channels);
+    const int32_t left = a + (((b - a) * fraction) >> kFractionBits);
+    int32_t right = left;
+    if constexpr (Channels == 2) {
+        a = Sample<Bits>(samples, size_t(frame) * 2 + 1);
+        b = Sample<Bits>(samples, size_t(next) * 2 + 1);
+        right = a + (((b - a) * fraction) >> kFractionBits);
+    }
+    out[0] += (left * gainLeft) >> kSumShift;
+    out[1] += (right * gainRight) >> kSumShift;
+}
+
+// Plays count output frames of the voice into accumulator (or only moves it on when the
+// accumulator is null). Frames before the voice's last one are mixed in runs without any
+// test; the last frame, whose neighbour is the first frame or none, and the end take one
+// frame at a time. Notifications are raised as if the cursor were tested after each frame.
+template <int Bits, int Channels>
+void MixFormat(Voice& voice, int32_t* accumulator, size_t count) {
     const uint8_t* samples = voice.samples->data();
     const uint32_t frames = voice.frames;
     const uint64_t end = uint64_t(frames) << 32;
+    const uint64_t runLimit = uint64_t(frames - 1) << 32;  // positions below it have a next frame
     const uint64_t step = (uint64_t(voice.frequency) << 32) / kMixRate;
     const bool notify = !voice.notifications.empty();
-    const float gainLeft = voice.gainLeft, gainRight = voice.gainRight;
+    const int32_t gainLeft = voice.gainLeft, gainRight = voice.gainRight;
     uint64_t position = voice.position;
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t frame = uint32_t(position >> 32);
-        uint32_t next = frame + 1 < frames ? frame + 1 : (voice.looping ? 0 : frame);
-        float fraction = float(position & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
-        float l0, r0, l1, r1;
-        ReadFrame<Bits, Channels>(samples, frame, l0, r0);
-        ReadFrame<Bits, Channels>(samples, next, l1, r1);
-        accumulator[2 * i] += (l0 + (l1 - l0) * fraction) * gainLeft;
-        accumulator[2 * i + 1] += (r0 + (r1 - r0) * fraction) * gainRight;
-
-        position += step;
+    size_t i = 0;
+    while (i < count) {
+        uint32_t from = uint32_t(position >> 32);  // frame before this stretch
+        uint32_t last;                             // frame of the stretch's last output frame
+        if (position < runLimit) {
+            size_t run = size_t(std::min<uint64_t>(count - i, (runLimit - position + step - 1) / step));
+            if (accumulator) {
+                int32_t* out = accumulator + 2 * i;
+                for (size_t k = 0; k < run; ++k, out += 2, position += step) {
+                    uint32_t frame = uint32_t(position >> 32);
+                    MixFrame<Bits, Channels>(samples, frame, frame + 1, position, gainLeft, gainRight, out);
+                }
+            } else {
+                position += step * run;
+            }
+            i += run;
+            last = uint32_t((position - step) >> 32);
+            if (notify && last != from) RaisePassed(voice, from, last, false);
+        } else {
+            last = from;
+            uint32_t next = last + 1 < frames ? last + 1 : (voice.looping ? 0 : last);
+            if (accumulator)
+                MixFrame<Bits, Channels>(samples, last, next, position, gainLeft, gainRight, accumulator + 2 * i);
+            position += step;
+            ++i;
+        }
+        // Only the stretch's last step can have reached the end.
         bool wrapped = false;
         if (position >= end) {
             if (!voice.looping) {
                 voice.playing = false;
                 voice.position = 0;
                 if (notify) {
-                    RaisePassed(voice, frame, frames - 1, false);
+                    RaisePassed(voice, last, frames - 1, false);
                     Raise(voice, DSBPN_OFFSETSTOP);
                 }
                 return;
@@ -97,8 +133,8 @@ void MixFormat(Voice& voice, float* accumulator, size_t count) {
             position %= end;
             wrapped = true;
         }
-        if (notify && (wrapped || uint32_t(position >> 32) != frame))
-            RaisePassed(voice, frame, uint32_t(position >> 32), wrapped);
+        if (notify && (wrapped || uint32_t(position >> 32) != last))
+            RaisePassed(voice, last, uint32_t(position >> 32), wrapped);
     }
     voice.position = position;
 }
@@ -132,8 +168,8 @@ void Mixer::UpdateGains(Voice& voice) const {
         left *= distanceGain * (1.0f - (1.0f - kFarEarFloor) * std::max(0.0f, lateral));
         right *= distanceGain * (1.0f - (1.0f - kFarEarFloor) * std::max(0.0f, -lateral));
     }
-    voice.gainLeft = left;
-    voice.gainRight = right;
+    voice.gainLeft = int32_t(std::lrint(left * float(1 << kGainBits)));
+    voice.gainRight = int32_t(std::lrint(right * float(1 << kGainBits)));
 }
 
 void Mixer::SetListener(const ListenerState& state) {
@@ -143,7 +179,7 @@ void Mixer::SetListener(const ListenerState& state) {
         if (voice->caps & DSBCAPS_CTRL3D) UpdateGains(*voice);
 }
 
-void Mixer::MixVoice(Voice& voice, float* accumulator, size_t frames) {
+void Mixer::MixVoice(Voice& voice, int32_t* accumulator, size_t frames) {
     bool stereo = voice.format.channels == 2;
     if (voice.format.bitsPerSample == 8) {
         stereo ? MixFormat<8, 2>(voice, accumulator, frames) : MixFormat<8, 1>(voice, accumulator, frames);
@@ -154,16 +190,16 @@ void Mixer::MixVoice(Voice& voice, float* accumulator, size_t frames) {
 
 void Mixer::Mix(int16_t* out, size_t frames) {
     std::lock_guard<std::mutex> lock(mutex);
-    float accumulator[kChunkFrames * kMixChannels];
+    int32_t accumulator[kChunkFrames * kMixChannels];
     while (frames > 0) {
         size_t count = std::min(frames, kChunkFrames);
-        std::fill(accumulator, accumulator + count * kMixChannels, 0.0f);
+        if (out) std::fill(accumulator, accumulator + count * kMixChannels, 0);
         for (Voice* voice : voices)
-            if (voice->playing && voice->frames > 0) MixVoice(*voice, accumulator, count);
+            if (voice->playing && voice->frames > 0) MixVoice(*voice, out ? accumulator : nullptr, count);
         if (out) {
             for (size_t i = 0; i < count * kMixChannels; ++i) {
-                float value = std::clamp(accumulator[i] * 32768.0f, -32768.0f, 32767.0f);
-                out[i] = int16_t(std::lrint(value));
+                int32_t value = (accumulator[i] + (1 << (kGainBits - kSumShift - 1))) >> (kGainBits - kSumShift);
+                out[i] = int16_t(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
             }
             out += count * kMixChannels;
         }
@@ -407,7 +443,8 @@ bool Playable(const BufferDesc& desc) {
     if (f.bitsPerSample != 8 && f.bitsPerSample != 16) return false;
     if (f.blockAlign != f.channels * f.bitsPerSample / 8) return false;
     if (f.samplesPerSec < DSBFREQUENCY_MIN || f.samplesPerSec > DSBFREQUENCY_MAX) return false;
-    return desc.bytes >= f.blockAlign && desc.bytes <= kMaxBufferBytes;
+    // Whole frames only: the mixer reads a frame wherever a position may point.
+    return desc.bytes >= f.blockAlign && desc.bytes % f.blockAlign == 0 && desc.bytes <= kMaxBufferBytes;
 }
 
 }  // namespace

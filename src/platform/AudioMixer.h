@@ -24,6 +24,9 @@ struct ListenerState {
     float rolloffFactor = 1.0f;
 };
 
+// Fraction bits of the voices' gains: 1 << kGainBits is full volume.
+constexpr int kGainBits = 15;
+
 // What the mixer needs of one buffer; lives inside the buffer, guarded by the mixer's mutex.
 struct Voice {
     WaveFormat format;
@@ -38,7 +41,7 @@ struct Voice {
     bool looping = false;
     uint64_t position = 0;  // frames in 32.32 fixed point
     std::vector<NotifyPosition> notifications;
-    float gainLeft = 1.0f, gainRight = 1.0f;  // volume, pan and 3D together
+    int32_t gainLeft = 1 << kGainBits, gainRight = 1 << kGainBits;  // volume, pan and 3D together
 };
 
 class Mixer {
@@ -64,7 +67,7 @@ public:
     std::function<void()> catchUp;
 
 private:
-    void MixVoice(Voice& voice, float* accumulator, size_t frames);
+    void MixVoice(Voice& voice, int32_t* accumulator, size_t frames);
 
     std::vector<Voice*> voices;
     ListenerState listener;

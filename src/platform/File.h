@@ -18,7 +18,8 @@ enum FileMode : int {
     kFileAppend = 4,     // created if missing, position at the end
 };
 
-// Opens path in one of the four modes; kInvalidFile when it cannot (missing file, bad mode).
+// Opens path in one of the four modes; kInvalidFile when it cannot (missing file, bad mode, a
+// folder, or for reading anything but a regular file: FIFOs and devices would block or never end).
 FileHandle OpenFile(const char* path, int mode);
 // Closes a handle; harmless on kInvalidFile.
 void CloseFile(FileHandle file);

@@ -105,6 +105,9 @@ struct JoystickLayout {
     int axes = 2;     // X, Y, Z, Rx, Ry, Rz, then sliders; range 0 to 65535, centred at rest
     int buttons = 4;
     int hats = 0;
+    // Objects of further types after the hats (0, force-feedback actuators, ...): listed with
+    // data but no kind of control the input gives keys to. They read as 0.
+    std::vector<uint32_t> otherTypes;
 };
 // Back to a keyboard and a three-button mouse without joysticks, nothing held, no motion.
 void ResetInputDevices();

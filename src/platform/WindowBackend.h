@@ -78,6 +78,15 @@ void NativeMinimized(HWND window, bool minimized);
 // lParam of a key message.
 LPARAM KeyLParam(int scanCode, bool extended, bool altDown, bool wasDown, bool releasing);
 
+// While one lives, what is posted is the user's input (the input hook sees it): held around
+// the backend's pumps and by the headless Inject calls.
+struct InputScope {
+    InputScope();
+    ~InputScope();
+    InputScope(const InputScope&) = delete;
+    InputScope& operator=(const InputScope&) = delete;
+};
+
 }  // namespace ws
 
 namespace headless {

@@ -85,6 +85,25 @@ std::function<void()>& IdleHook() {
     return hook;
 }
 
+std::function<void()>& PassHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void(const MSG&)>& InputHook() {
+    static std::function<void(const MSG&)> hook;
+    return hook;
+}
+
+// Nesting depth of the places where the user's input is posted (backend pumps, Inject calls).
+int g_inputDepth = 0;
+
+// Pumps the backend with what it posts marked as the user's input.
+void PumpInput(WindowBackend& backend, int waitMs) {
+    ws::InputScope scope;
+    backend.Pump(waitMs);
+}
+
 void RunIdleHook() {
     static bool running = false;
     State& s = S();
@@ -464,21 +483,26 @@ LRESULT DefWindowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lPara
 // ---- The message queue ---------------------------------------------------------------------
 
 bool PeekMessage(MSG& message, bool remove) {
-    Backend().Pump(0);
+    PumpInput(Backend(), 0);
     RunIdleHook();
-    return NextMessage(message, remove);
+    if (NextMessage(message, remove)) return true;
+    if (PassHook()) {
+        std::function<void()> hook = PassHook();  // the hook may replace itself
+        hook();
+    }
+    return false;
 }
 
 int GetMessage(MSG& message) {
     WindowBackend& backend = Backend();
-    backend.Pump(0);
+    PumpInput(backend, 0);
     RunIdleHook();
     while (!NextMessage(message, true)) {
         if (!backend.CanWait()) {
             message = MSG{0, WM_NULL, 0, 0};
             return 1;
         }
-        backend.Pump(100);
+        PumpInput(backend, 100);
     }
     return message.message == WM_QUIT ? 0 : 1;
 }
@@ -506,6 +530,7 @@ LRESULT DispatchMessage(const MSG& message) {
 bool PostMessage(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam) {
     if (window != 0 && !IsWindow(window)) return false;
     S().queue.push_back(MSG{window, message, wParam, lParam});
+    if (g_inputDepth > 0 && InputHook()) InputHook()(S().queue.back());
     return true;
 }
 
@@ -579,10 +604,20 @@ void ResetSharedWindowState() {
     s.cursor = kArrowCursor;
     s.cursorScreen = POINT{};
     IdleHook() = nullptr;
+    PassHook() = nullptr;
+    InputHook() = nullptr;
 }
 
 void SetIdleHook(std::function<void()> hook) { IdleHook() = std::move(hook); }
 
 }  // namespace headless
+
+void SetPassHook(std::function<void()> hook) { PassHook() = std::move(hook); }
+void SetInputHook(std::function<void(const MSG&)> hook) { InputHook() = std::move(hook); }
+
+namespace ws {
+InputScope::InputScope() { ++g_inputDepth; }
+InputScope::~InputScope() { --g_inputDepth; }
+}  // namespace ws
 
 }  // namespace plat

@@ -199,6 +199,15 @@ bool InvalidateRect(HWND window, const RECT* rect, bool erase);
 // Takes the pending paint of a window (the Windows BeginPaint/EndPaint pair in one).
 void ValidateRect(HWND window);
 
+// ---- Watching the loop and the user, for recordings and scripts ---------------------------
+// Called when PeekMessage has looked and found nothing to take: the main loop runs a pass
+// (input, fixed steps, a frame) next. Null removes it.
+void SetPassHook(std::function<void()> hook);
+// Called with each message the user's input posts (the backend's events: keys, characters,
+// mouse, focus, the close button; the headless Inject calls), as it is posted. Messages the
+// program posts itself, and the characters TranslateMessage adds, are not shown. Null removes it.
+void SetInputHook(std::function<void(const MSG&)> hook);
+
 // ---- Cursor, metrics, keyboard settings, message boxes -------------------------------------
 constexpr HCURSOR kArrowCursor = 1;
 HCURSOR LoadArrowCursor();

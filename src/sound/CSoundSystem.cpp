@@ -227,8 +227,11 @@ bool CSoundSystem::LoopInChannel(int id, int channel) {
     SoundBuffer* sound = FindSound(id);
     if (!sound) return false;
     if (sound->streaming) {
+        // The buffer gets what the record says, not what an earlier PlaySound left on it.
         sound->frequency = sound->defaultFrequency;
         sound->pan = 0;
+        sound->buffer->SetFrequency(uint32_t(sound->defaultFrequency));
+        sound->buffer->SetPan(0);
         sound->buffer->SetCurrentPosition(0);
         if (sound->buffer->Play(plat::DSBPLAY_LOOPING) != plat::DS_OK) LogInfo("Play failed!");
         sound->looping = true;

@@ -178,6 +178,8 @@ private:
                     uint32_t size, uint32_t flags);
     // Shared body of LoadWave / LoadWaveStream once the stream is open.
     int LoadWaveFrom(Stream& stream, bool use3D, int category);
+    // Hands positions to the sound's buffer and keeps them only if the buffer took them.
+    bool ReplaceNotifications(SoundBuffer& sound, std::vector<plat::NotifyPosition> positions);
     void RegisterEvents();
     void UnregisterEvents();
     void LoadAssetSounds();

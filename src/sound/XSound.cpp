@@ -30,8 +30,12 @@ bool CSoundSystem::MakeBuffer(SoundBuffer& record, int channelCount, int samples
         bitsPerSample <= 0 || bitsPerSample > 0xFFFF || samplesPerSecond <= 0)
         return false;
     plat::BufferDesc desc;
+    // Only whole sample frames are kept: a trailing partial frame is dropped here, so no
+    // position can ever point into it.
+    uint32_t whole = size - size % uint32_t(blockAlign);
+    if (whole == 0) return false;
     desc.flags = flags;
-    desc.bytes = size;
+    desc.bytes = whole;
     desc.format.formatTag = plat::WAVE_FORMAT_PCM;
     desc.format.channels = uint16_t(channelCount);
     desc.format.samplesPerSec = uint32_t(samplesPerSecond);
@@ -41,7 +45,7 @@ bool CSoundSystem::MakeBuffer(SoundBuffer& record, int channelCount, int samples
     if (device->CreateSoundBuffer(desc, record.buffer) != plat::DS_OK) return false;
     record.volume = 100;
     record.frequency = record.defaultFrequency = samplesPerSecond;
-    record.size = int32_t(size);
+    record.size = int32_t(whole);
     record.flags = 0;
     return true;
 }
@@ -88,7 +92,7 @@ int CSoundSystem::LoadWaveFrom(Stream& stream, bool use3D, int category) {
                     header.blockAlign, header.bitsPerSample, header.dataSize,
                     kLoadedSoundCaps | (use3D ? plat::DSBCAPS_CTRL3D : 0)))
         return 0;
-    if (!FillBuffer(*record->buffer, header.dataSize, nullptr, &stream)) return 0;
+    if (!FillBuffer(*record->buffer, uint32_t(record->size), nullptr, &stream)) return 0;
     return AddSound(std::move(record), id);
 }
 
@@ -131,7 +135,7 @@ int CSoundSystem::LoadWaveMemory(const void* data, size_t size, int category) {
     if (!MakeBuffer(*record, header.channels, int(std::min<uint32_t>(header.samplesPerSecond, 0x7FFFFFFF)),
                     header.blockAlign, header.bitsPerSample, header.dataSize, kResourceSoundCaps))
         return 0;
-    if (!FillBuffer(*record->buffer, header.dataSize, bytes + kWaveHeaderSize, nullptr)) return 0;
+    if (!FillBuffer(*record->buffer, uint32_t(record->size), bytes + kWaveHeaderSize, nullptr)) return 0;
     return AddSound(std::move(record), NextFreeId());
 }
 
@@ -143,7 +147,7 @@ int CSoundSystem::CreateSound(int channelCount, int samplesPerSecond, int blockA
     if (!MakeBuffer(*record, channelCount, samplesPerSecond, blockAlign, bitsPerSample, uint32_t(size),
                     kLoadedSoundCaps | (use3D ? plat::DSBCAPS_CTRL3D : 0)))
         return 0;
-    if (!FillBuffer(*record->buffer, uint32_t(size), static_cast<const uint8_t*>(data), nullptr)) return 0;
+    if (!FillBuffer(*record->buffer, uint32_t(record->size), static_cast<const uint8_t*>(data), nullptr)) return 0;
     return AddSound(std::move(record), NextFreeId());
 }
 
@@ -206,21 +210,29 @@ bool CSoundSystem::Unlock(int id) {
     return true;
 }
 
+// The device gets the whole new list; the sound's list takes it only when the device does,
+// so a refused change leaves both as they were and the mixer never signals a position the
+// list no longer holds.
+bool CSoundSystem::ReplaceNotifications(SoundBuffer& sound, std::vector<plat::NotifyPosition> positions) {
+    if (sound.buffer->SetNotificationPositions(positions.data(), positions.size()) != plat::DS_OK) return false;
+    sound.notifications = std::move(positions);
+    return true;
+}
+
 bool CSoundSystem::AddNotification(int id, uint32_t offset, plat::AudioSignal* signal) {
     SoundBuffer* sound = FindSound(id);
     if (!sound || !sound->streaming || !sound->buffer) return false;
-    sound->notifications.push_back({offset, signal});
-    return sound->buffer->SetNotificationPositions(sound->notifications.data(), sound->notifications.size()) ==
-           plat::DS_OK;
+    std::vector<plat::NotifyPosition> positions = sound->notifications;
+    positions.push_back({offset, signal});
+    return ReplaceNotifications(*sound, std::move(positions));
 }
 
 bool CSoundSystem::RemoveNotification(int id, uint32_t offset, plat::AudioSignal* signal) {
     SoundBuffer* sound = FindSound(id);
     if (!sound || !sound->streaming || !sound->buffer) return false;
-    std::erase_if(sound->notifications,
-                  [&](const plat::NotifyPosition& n) { return n.offset == offset && n.signal == signal; });
-    return sound->buffer->SetNotificationPositions(sound->notifications.data(), sound->notifications.size()) ==
-           plat::DS_OK;
+    std::vector<plat::NotifyPosition> positions = sound->notifications;
+    std::erase_if(positions, [&](const plat::NotifyPosition& n) { return n.offset == offset && n.signal == signal; });
+    return ReplaceNotifications(*sound, std::move(positions));
 }
 
 // ---- Events and assets --------------------------------------------------------------------

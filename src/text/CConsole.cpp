@@ -1,5 +1,6 @@
 #include "text/CConsole.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -49,6 +50,9 @@ void CConsole::Print(const char* format, ...)
     output.emplace_back(buffer);
     while (output.size() > kMaxOutputLines)
         output.pop_front();
+    // Scrolled back, the view stays on the lines being read.
+    if (scrollBack > 0)
+        scrollBack = std::min(scrollBack + 1, output.size() - 1);
 }
 
 void CConsole::Execute(const std::string& line)
@@ -65,6 +69,7 @@ void CConsole::TypeCharacter(uint32_t code)
         // Taken out first: the command may type or recall on its own.
         std::string line = std::move(consoleInput);
         consoleInput.clear();
+        scrollBack = 0;  // the command's answer is to be seen
         Print(">%s", line.c_str());
         Execute(line);
         lastCommand = std::move(line);
@@ -83,16 +88,42 @@ void CConsole::RecallLastCommand()
     consoleInput = lastCommand;
 }
 
+int CConsole::VisibleLines(int resy)
+{
+    // A line starts at every kLineHeight from kFirstLineY while it starts above
+    // resy - kOutputBottomGap; the first line is always drawn.
+    int room = resy - kOutputBottomGap - kFirstLineY;
+    return std::max(1, (room + kLineHeight - 1) / kLineHeight);
+}
+
+void CConsole::ScrollOutput(int lines, int resy)
+{
+    // From the page on screen: output printed while scrolled back may have pushed the view
+    // against the oldest page already.
+    auto [first, end] = ShownLines(resy);
+    size_t oldestPage = output.size() - (end - first);
+    long long wanted = static_cast<long long>(output.size() - end) + lines;
+    scrollBack = size_t(std::clamp<long long>(wanted, 0, static_cast<long long>(oldestPage)));
+}
+
+std::pair<size_t, size_t> CConsole::ShownLines(int resy) const
+{
+    // The newest lines, as in any console; scrolled back, the page ending scrollBack earlier,
+    // but never before the oldest page.
+    size_t visible = std::min(output.size(), size_t(VisibleLines(resy)));
+    size_t end = std::max(output.size() - std::min(scrollBack, output.size()), visible);
+    return {end - visible, end};
+}
+
 void CConsole::DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) const
 {
     if (!font || !page)
         return;
+    auto [first, end] = ShownLines(resy);
     int y = kFirstLineY;
-    for (const std::string& line : output) {
-        font->PrintText(page, kMarginX, y, line.c_str(), PUT_AUTO, nullptr);
+    for (size_t i = first; i < end; ++i) {
+        font->PrintText(page, kMarginX, y, output[i].c_str(), PUT_AUTO, nullptr);
         y += kLineHeight;
-        if (y >= resy - kOutputBottomGap)
-            break;
     }
     std::string input = ">" + consoleInput;
     if ((tickCount & kCursorPeriodMask) > kCursorShownAfter)

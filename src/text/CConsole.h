@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "text/Tokenizer.h"
 
@@ -49,13 +50,22 @@ public:
     void TypeCharacter(uint32_t code);
     // F3: the line being typed becomes the last executed one.
     void RecallLastCommand();
+    // PageUp / PageDown: moves the view lines back towards older output (negative: towards
+    // the newest), never past the oldest page nor below the newest line. resy as for drawing.
+    void ScrollOutput(int lines, int resy);
+    // How many output lines the overlay shows at that page height (at least one).
+    static int VisibleLines(int resy);
+    // Lines the view is moved back from the newest; 0 follows new output.
+    size_t GetScrollBack() const { return scrollBack; }
+    // Indices into GetOutput() of the lines the overlay shows at that page height: [first, end).
+    std::pair<size_t, size_t> ShownLines(int resy) const;
 
     const std::deque<std::string>& GetOutput() const { return output; }
     const std::string& GetConsoleInput() const { return consoleInput; }
     const std::string& GetLastCommand() const { return lastCommand; }
 
-    // Draws the overlay: the output from the oldest line at (4, 4), 15 pixels apart, stopping
-    // at resy - 30, then ">" + input at (4, resy - 15) with a cursor "_" shown while
+    // Draws the overlay: the newest output lines that fit above resy - 30 (or, scrolled back,
+    // the page ending that many lines earlier), oldest of them at (4, 4), 15 pixels apart; then ">" + input at (4, resy - 15) with a cursor "_" shown while
     // (tickCount & 1023) > 512. Does nothing without a font or a page. The font is not
     // const because drawing may convert its glyph images to the page depth.
     void DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) const;
@@ -81,4 +91,5 @@ protected:
 
     std::string consoleInput;  // the line being typed
     std::string lastCommand;   // the last line executed from the keyboard
+    size_t scrollBack = 0;     // lines the view ends before the newest
 };

@@ -9,6 +9,7 @@
 #include "platform/File.h"
 #include "platform/Module.h"
 #include "platform/Resources.h"
+#include "platform/UserFolders.h"
 
 // ---- Stream: typed reads and writes through Read and Write --------------------------------
 
@@ -191,8 +192,24 @@ int Stream::WriteZString(const char* text) {
 
 struct FileStream::Holder {
     plat::FileHandle handle = plat::kInvalidFile;
+    // Bytes read ahead from the file and not yet handed out: [next, end) of readAhead. Shared
+    // by the copies of a stream as the file position is. Without it every ReadU8 of a line
+    // reader would be one system call.
+    std::vector<uint8_t> readAhead;
+    size_t next = 0, end = 0;
     ~Holder() { plat::CloseFile(handle); }
+
+    size_t Buffered() const { return end - next; }
+    // Gives the bytes read ahead back to the file, so its position is the stream's again.
+    void DropReadAhead() {
+        if (Buffered() > 0) plat::SeekFile(handle, -int64_t(Buffered()), 1);
+        next = end = 0;
+    }
 };
+
+namespace {
+constexpr size_t kFileReadAhead = 64 * 1024;
+}  // namespace
 
 FileStream::FileStream() : holder(std::make_shared<Holder>()) {}
 
@@ -216,6 +233,7 @@ void FileStream::Close() {
         plat::CloseFile(holder->handle);
         holder->handle = plat::kInvalidFile;
     }
+    holder->next = holder->end = 0;
     open = false;
     mode = 0;
 }
@@ -235,29 +253,53 @@ size_t FileStream::Read(void* buffer, size_t count) {
         endOrError = true;
         return 0;
     }
-    long n = plat::ReadFile(holder->handle, buffer, count);
-    if (n < 0) {
-        endOrError = true;
-        return 0;
+    Holder& h = *holder;
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    size_t done = std::min(count, h.Buffered());
+    if (done) std::memcpy(out, h.readAhead.data() + h.next, done);
+    h.next += done;
+    if (done < count) {
+        size_t rest = count - done;
+        long n;
+        if (rest >= kFileReadAhead) {
+            n = plat::ReadFile(h.handle, out + done, rest);  // large reads go straight through
+            if (n > 0) done += size_t(n);
+        } else {
+            h.readAhead.resize(kFileReadAhead);
+            n = plat::ReadFile(h.handle, h.readAhead.data(), kFileReadAhead);
+            h.next = 0;
+            h.end = n > 0 ? size_t(n) : 0;
+            size_t take = std::min(rest, h.end);
+            std::memcpy(out + done, h.readAhead.data(), take);
+            h.next = take;
+            done += take;
+        }
+        if (n < 0 && done == 0) {
+            endOrError = true;
+            return 0;
+        }
     }
-    endOrError = size_t(n) < count;
-    return size_t(n);
+    endOrError = done < count;
+    return done;
 }
 
 int FileStream::Write(const void* data, size_t count) {
     if (holder->handle == plat::kInvalidFile || mode == kStreamRead) return 0;
+    holder->DropReadAhead();
     long n = plat::WriteFile(holder->handle, data, count);
     return n < 0 ? 0 : int(n);
 }
 
 int64_t FileStream::Seek(int64_t offset, int32_t high, int origin) {
     if (holder->handle == plat::kInvalidFile) return -1;
+    holder->DropReadAhead();
     return plat::SeekFile(holder->handle, int32_t(offset), origin);
 }
 
 int64_t FileStream::Tell() const {
     if (holder->handle == plat::kInvalidFile) return -1;
-    return plat::SeekFile(holder->handle, 0, 1);
+    int64_t position = plat::SeekFile(holder->handle, 0, 1);
+    return position < 0 ? -1 : position - int64_t(holder->Buffered());
 }
 
 int FileStream::GetHandle() const { return holder->handle; }
@@ -409,5 +451,13 @@ std::string ProgramPath(const char* format, ...) {
     std::vsnprintf(name, sizeof name, format ? format : "", args);
     va_end(args);
     const std::string& folder = BaseFolderOverride().empty() ? base : BaseFolderOverride();
+    return folder + plat::NativePath(name);
+}
+
+std::string WritablePath(const std::string& program, const char* name, std::string& error) {
+    std::string base = ProgramPath("");
+    if (plat::FolderWritable(base)) return base + plat::NativePath(name);
+    std::string folder = plat::UserDataFolder(program, error);
+    if (folder.empty()) return "";
     return folder + plat::NativePath(name);
 }

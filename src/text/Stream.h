@@ -148,3 +148,7 @@ std::string ProgramPath(const char* format, ...) __attribute__((format(printf, 1
 void SetProgramBaseFolder(const std::string& folder);
 // The base-folder rule applied to an executable path; the result ends with a separator.
 std::string BaseFolderOf(const std::string& executablePath);
+// Where the program writes a file of its own (name relative, e.g. "shot.igf"): in the base
+// folder when that folder is writable, otherwise in the user's data folder for program (see
+// plat::UserDataFolder). "" with the reason in error when neither can take it.
+std::string WritablePath(const std::string& program, const char* name, std::string& error);

@@ -46,6 +46,13 @@ TEST_F(FixedStepClockTest, StepCountsForTickSequences) {
         {"two ms: 20 steps and resynchronise", 1000, {2, 0, 2}, {20, 0, 20}, {true, false, true}},
         {"long stall: still 20", 1000, {5000}, {20}, {true}},
         {"above 2^20 the clock cannot move", 1u << 21, {1, 1}, {20, 20}, {true, true}},
+        // Far from the start the float tick count moves in steps of its own precision.
+        {"three days: 16 ms grain", 3u * 86400000u, {16, 5, 16}, {20, 0, 20}, {true, false, true}},
+        {"25 days: 256 ms grain", 25u * 86400000u, {300, 50, 300}, {20, 0, 20}, {true, false, true}},
+        // A tick count that went backwards (it wraps at 2^32) resynchronises; steps go on.
+        {"across the wrap", 0xFFFFFF00u, {200, 1000, 2, 2}, {20, 0, 20, 20}, {true, true, true, true}},
+        {"wrap to zero", 0xFFFFFFFFu, {1, 2}, {0, 20}, {true, true}},
+        {"back by a second", 5000, {uint32_t(-1000), 0, 2}, {0, 0, 20}, {true, false, true}},
     };
     for (const Case& c : cases) {
         StartAt(c.start);

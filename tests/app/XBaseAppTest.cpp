@@ -120,6 +120,26 @@ TEST_F(XBaseAppTest, ToggleConsoleSendsThePauseStateAndPauses) {
     app.RemoveListener(&spy);
 }
 
+// PageUp and PageDown page the open console's output by what fits on the page.
+TEST_F(XBaseAppTest, PageKeysScrollTheOpenConsole) {
+    RecordingApp app;
+    app.Settings().SetInt("resy", 300);  // 18 lines fit
+    for (int i = 0; i < 60; ++i) app.Print("line %d", i);
+    auto key = [&](plat::WPARAM vk) { app.WindowProc(0, plat::WM_KEYDOWN, vk, 0); };
+    key(plat::VK_PRIOR);
+    EXPECT_EQ(app.GetScrollBack(), 0u);  // a closed console takes no keys
+    app.ToggleConsole();
+    key(plat::VK_PRIOR);
+    EXPECT_EQ(app.GetScrollBack(), 18u);
+    key(plat::VK_PRIOR);
+    EXPECT_EQ(app.GetScrollBack(), 31u);  // 49 held: the oldest page
+    key(plat::VK_NEXT);
+    EXPECT_EQ(app.GetScrollBack(), 13u);
+    key(plat::VK_NEXT);
+    EXPECT_EQ(app.GetScrollBack(), 0u);
+    app.ToggleConsole();
+}
+
 TEST_F(XBaseAppTest, InputEventsArePostedToTheHub) {
     RecordingApp app;
     HubSpy spy;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -201,7 +202,7 @@ TEST_F(XFrameAppTest, ResolutionSettingsFollowTheModeSwitches) {
     EXPECT_TRUE(app.SoundReady());
     s.SetInt("fs_resx", 640);
     s.SetInt("fs_resy", 480);
-    CImageFont* font = app.ConsoleFont();  // built by the first page, kept across switches
+    CImageFont* font = app.ConsoleFont();  // made when first asked for, kept across switches
     EXPECT_NE(font, nullptr);
 
     EXPECT_TRUE(app.ToggleFullscreen());
@@ -362,6 +363,52 @@ TEST_F(XFrameAppTest, ScreenshotSavesThePageAsAnImageFile) {
     file.Close();
     std::filesystem::remove(path);
     app.CloseDisplay();
+}
+
+// F3 writes the shot into the program's folder when it can, else into the user's data
+// folder ($XDG_DATA_HOME/<application name>/), and says where on the console. A folder under a
+// regular file cannot take a file even for root, which the tests run as.
+TEST_F(XFrameAppTest, ScreenshotGoesWhereThePlayerCanWrite) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(VELKOR_BINARY_DIR) / "shot_folders_test";
+    fs::remove_all(root);
+    fs::create_directories(root / "game");
+    fs::create_directories(root / "xdg");
+    { FileStream plain; ASSERT_TRUE(plain.Open((root / "file").c_str(), kStreamWrite)); }
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    struct Case {
+        fs::path base;
+        fs::path shot;
+    };
+    const Case cases[] = {
+        {root / "game", root / "game" / "shot.igf"},
+        {root / "file" / "game", root / "xdg" / "velkor" / "shot.igf"},
+    };
+    for (const Case& c : cases) {
+        ResetHeadlessPlatform();
+        SetProgramBaseFolder(c.base.string());
+        RecordingApp app;
+        ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
+        app.Input().Update();  // acquires the devices
+        app.Input().Update();  // F3 seen up first
+        plat::headless::PressKey(61);
+        app.Input().Update();
+        app.IdlePass();
+        plat::headless::ReleaseKey(61);
+        EXPECT_EQ(fs::path(app.ScreenshotName()), c.shot);
+        EXPECT_TRUE(fs::is_regular_file(c.shot)) << c.shot;
+        ASSERT_FALSE(app.GetOutput().empty());
+        EXPECT_EQ(app.GetOutput().back(), "Screenshot saved to " + c.shot.string());
+        app.CloseDisplay();
+    }
+    SetProgramBaseFolder("");
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 client, what it shows is the title screen exactly as the headless backend draws it (and only
 the text screen's colours), Alt+Enter switches to full screen and
 back, P starts a game with the first customer's request as the headless backend draws it, and
-the close button ends it with exit code 0.
+the close button ends it with exit code 0. A session recorded with --record replays headless to
+the same last screen; started with -f it shows the whole text screen in full screen, exactly
+as after Alt+Enter; the mouse's brush and razor strokes reach the same cells as in the headless run.
 
 usage: real_window.py PROGRAM [INSTALL-SCRIPT]
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb).
@@ -199,6 +201,197 @@ def compare(expected, actual, what):
     log("%s: every pixel as the headless page" % what)
 
 
+def hold_key(env, key, seconds=0.3):
+    """A key held across a few fixed steps (the game reads the keyboard state once per step)."""
+    x(env, "xdotool", "keydown", key)
+    time.sleep(seconds)
+    x(env, "xdotool", "keyup", key)
+    time.sleep(0.3)
+
+
+def stroke(env, window, button, points):
+    """Presses the mouse button at the first point, drags through the others, releases."""
+    x(env, "xdotool", "mousemove", "--window", window, str(points[0][0]), str(points[0][1]))
+    time.sleep(0.1)
+    x(env, "xdotool", "mousedown", str(button))
+    for px, py in points[1:]:
+        time.sleep(0.06)
+        x(env, "xdotool", "mousemove", "--window", window, str(px), str(py))
+    time.sleep(0.1)
+    x(env, "xdotool", "mouseup", str(button))
+    time.sleep(0.2)
+
+
+def click(env, button):
+    """A click held across a fixed step, so the game's once-per-step reading sees it."""
+    x(env, "xdotool", "mousedown", str(button))
+    time.sleep(0.15)
+    x(env, "xdotool", "mouseup", str(button))
+    time.sleep(0.2)
+
+
+def record_and_replay(program_path, env, workdir):
+    """A session played with --record (title, P, Alt+Enter, F11 with a typed command, Escape
+    back to the title, P, brush and razor strokes, the close button) replays headless to the
+    same last screen: the replay passes the expect lines the recording ends with, which show
+    the customer half shaved, the foam, the patience and the hair left."""
+    recording = os.path.join(workdir, "session.txt")
+    program = subprocess.Popen([program_path, "-w", "--record", recording], env=env, cwd=workdir,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    try:
+        window = find_window(env, program)
+        time.sleep(1.0)
+        hold_key(env, "p")
+        press_alt_enter(env)
+        wait_for_size(env, window, (SCREEN_W, SCREEN_H))
+        time.sleep(0.5)
+        hold_key(env, "F11")
+        x(env, "xdotool", "type", "--delay", "60", "help")
+        hold_key(env, "Return")
+        hold_key(env, "F11")
+        press_alt_enter(env)
+        wait_for_size(env, window, (CLIENT_W, CLIENT_H))
+        time.sleep(0.5)
+        hold_key(env, "Escape")  # back to the title
+        hold_key(env, "p")  # a new game, played in the window
+        x(env, "xdotool", "mousemove", "--window", window, "323", "245")
+        click(env, 1)  # away with the request
+        stroke(env, window, 1, [(83 + 8 * i, 65) for i in range(21)])  # lather row 5
+        click(env, 3)  # the razor
+        for column in (10, 14, 18):
+            stroke(env, window, 1, [(8 * column + 3, 53), (8 * column + 3, 65), (8 * column + 3, 77)])
+        time.sleep(0.5)
+        # The close button ends the session: the last screen is the customer being shaved.
+        x(env, sys.executable, os.path.join(HERE, "x11close.py"), window)
+        try:
+            code = program.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            raise Failure("the close button did not end the recorded session")
+        if code != 0:
+            raise Failure("the recorded session ended with exit code %d" % code)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    with open(recording, encoding="utf-8") as f:
+        text = f.read()
+    for wanted in ("display window", "press left", "press right", "key-down 87", "key-down 1\n", "expect 24 0 ",
+                   "\nquit\n"):
+        if wanted not in text:
+            raise Failure("the recording has no %r" % wanted)
+    typed = "".join(line[5:] for line in text.splitlines() if line.startswith("type "))
+    if "help" not in typed:
+        raise Failure("the recording does not type help (it types %r)" % typed)
+    shutil.copy(recording, os.path.join(tempfile.gettempdir(), "trn6-recorded-session.txt"))
+    result = subprocess.run([program_path, "--script", recording], cwd=workdir, capture_output=True, text=True,
+                            timeout=120)
+    if result.returncode != 0:
+        raise Failure("the headless replay of the recorded session fails (kept in %s): %s" % (
+            os.path.join(tempfile.gettempdir(), "trn6-recorded-session.txt"), result.stderr[-2000:]))
+    log("recorded session: %d lines, the headless replay reaches the same screen" % text.count("\n"))
+
+
+def band_colours(shot, top, bottom, left, right):
+    """The text colours seen in a rectangle of a screenshot (every second pixel)."""
+    width, _, pixels = shot
+    seen = set()
+    for y in range(top, bottom, 2):
+        for x in range(left, right, 2):
+            i = 3 * (y * width + x)
+            distance, colour = nearest_text_colour(pixels[i], pixels[i + 1], pixels[i + 2])
+            if distance <= CHANNEL_TOLERANCE:
+                seen.add(colour)
+    return seen
+
+
+def check_fullscreen_start(program_path, env, workdir):
+    """-f starts in full screen with exactly the picture Alt+Enter gives: the whole text screen,
+    its last rows included, centred in the 640 x 480 page."""
+    program = subprocess.Popen([program_path, "-f"], env=env, cwd=workdir, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT)
+    try:
+        window = find_window(env, program)
+        wait_for_size(env, window, (SCREEN_W, SCREEN_H))
+        time.sleep(1.5)
+        check_text_screen(env, window, "started in full screen")
+        started = screenshot(env, window)
+        # Row 23 of the title, "P Play    Escape Quit" in light grey, at page rows 90 + 23 * 12
+        # of the 480, scaled to the screen's height.
+        scale = SCREEN_H / 480.0
+        top, bottom = int((90 + 23 * 12) * scale), int((90 + 24 * 12) * scale)
+        left, right = int(30 * 8 * SCREEN_W / 640.0), int(51 * 8 * SCREEN_W / 640.0)
+        if 0xC5C5C5 not in band_colours(started, top, bottom, left, right):
+            raise Failure("started in full screen: the title's last row (P Play, Escape Quit) is not shown")
+        press_alt_enter(env)
+        wait_for_size(env, window, (CLIENT_W, CLIENT_H))
+        time.sleep(0.5)
+        press_alt_enter(env)
+        wait_for_size(env, window, (SCREEN_W, SCREEN_H))
+        time.sleep(1.0)
+        compare(started, screenshot(env, window), "started in full screen, as after Alt+Enter")
+        x(env, sys.executable, os.path.join(HERE, "x11close.py"), window)
+        code = program.wait(timeout=15)
+        if code != 0:
+            raise Failure("started in full screen: exit code %d after the close button" % code)
+    except BaseException:
+        if program.poll() is None:
+            program.kill()
+        output = program.communicate()[0]
+        if output:
+            log("program output (full-screen start):\n" + output.decode(errors="replace")[-3000:])
+        raise
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
+# ---- Mouse strokes ----------------------------------------------------------------------
+# Each step: a pointer position (page pixels), the buttons to press or release there, and how
+# many frames the headless run lets pass; the real window waits long enough for the program's
+# fixed steps (50 ms) to see every step, one position per step.
+PLAY_SCRIPT = "frames 20\nkey-down 25\nframes 3\nkey-up 25\nframes 10"
+STROKES = (
+    [((323, 245), "press left"), (None, "release left")]       # the click that dismisses the request
+    + [((243, 149), "press left")]                               # the brush along row 12, columns 30 to 45
+    + [((x, 149), None) for x in range(251, 364, 8)]
+    + [(None, "release left"), (None, "press right"), (None, "release right")]  # the razor
+    # down from row 11 to 13 at column 31: shaves columns 32 to 35 of rows 11 and 12
+    + [((251, 137), "press left"), ((251, 149), None), ((251, 161), None), (None, "release left")]
+)
+STEP_SECONDS = 0.25
+XDOTOOL_BUTTONS = {"left": "1", "right": "3"}
+
+
+def stroke_script():
+    lines = [PLAY_SCRIPT]
+    for position, button in STROKES:
+        if position:
+            lines.append("mouse %d %d\nframes 2" % position)
+        if button:
+            lines.append("%s\nframes 2" % button)
+    return "\n".join(lines)
+
+
+def check_mouse_strokes(env, window, program_path, workdir):
+    """From the first customer's request: a click, a brush stroke and a razor stroke with the real
+    pointer reach the same cells, with the same foam and hair, as the headless run."""
+    before = screenshot(env, window)
+    expected = headless_screen(program_path, workdir, "strokes", stroke_script())
+    if expected[2] == before[2]:
+        raise Failure("the strokes change nothing in the headless run, so they would prove nothing")
+    for position, button in STROKES:
+        if position:
+            x(env, "xdotool", "mousemove", "--window", window, str(position[0]), str(position[1]))
+            time.sleep(STEP_SECONDS)
+        if button:
+            action, name = button.split()
+            x(env, "xdotool", "mousedown" if action == "press" else "mouseup", XDOTOOL_BUTTONS[name])
+            time.sleep(STEP_SECONDS)
+    time.sleep(0.5)
+    compare(expected, screenshot(env, window), "brush and razor strokes")
+
+
 def run(program_path, install_script):
     if not ensure_tools(install_script):
         log("SKIPPED: Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
@@ -238,8 +431,9 @@ def run(program_path, install_script):
         time.sleep(0.3)
         x(env, "xdotool", "keyup", "p")
         time.sleep(1.0)
-        started = headless_screen(program_path, workdir, "play", "frames 20\nkey-down 25\nframes 3\nkey-up 25\nframes 10")
+        started = headless_screen(program_path, workdir, "play", PLAY_SCRIPT)
         compare(started, screenshot(env, window), "game started with P")
+        check_mouse_strokes(env, window, program_path, workdir)
 
         x(env, sys.executable, os.path.join(HERE, "x11close.py"), window)
         try:
@@ -248,6 +442,9 @@ def run(program_path, install_script):
             raise Failure("the close button did not end the program")
         if code != 0:
             raise Failure("the program ended with exit code %d after the close button" % code)
+
+        record_and_replay(program_path, env, workdir)
+        check_fullscreen_start(program_path, env, workdir)
         log("passed")
         return 0
     except Failure as failure:

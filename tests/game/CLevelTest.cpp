@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,8 +39,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    std::string Write(const std::vector<std::string>& lines, const char* eol = "\n") {
-        std::string path = (folder / "level.txt").string();
+    std::string Write(const std::vector<std::string>& lines, const char* eol = "\n",
+                      const char* name = "level.txt") {
+        std::string path = (folder / name).string();
         std::ofstream out(path, std::ios::binary);
         for (const std::string& l : lines) out << l << eol;
         return path;
@@ -115,7 +117,7 @@ TEST_F(LevelFile, RefusesUnplayableLevels) {
     for (const Case& c : cases) {
         CLevel level;
         ASSERT_TRUE(level.LoadFile(Write(Level("1" + std::string(79, '.'), "7", "40", "20", "Old"))));
-        EXPECT_FALSE(level.LoadFile(Write(Level(c.row, "99", c.endurance, "10", "New"))));
+        EXPECT_EQ(level.ReadFile(Write(Level(c.row, "99", c.endurance, "10", "New"))), LevelRead::kRefused);
         EXPECT_EQ(level.CustomerName, "Old");
         EXPECT_EQ(level.HairTotal, 20);
         EXPECT_EQ(level.Cell(0, 0).Hair, 20);
@@ -125,6 +127,39 @@ TEST_F(LevelFile, RefusesUnplayableLevels) {
 TEST_F(LevelFile, MissingFileAnswersFalse) {
     CLevel level;
     EXPECT_FALSE(level.LoadFile((folder / "nope.txt").string()));
+    EXPECT_EQ(level.ReadFile((folder / "nope.txt").string()), LevelRead::kMissing);
+}
+
+// Files that are there but must not be read to the end: each is refused (not taken for the end
+// of the customer list) and leaves the previous customer in place.
+TEST_F(LevelFile, RefusesFilesThatAreNotPlainBoundedText) {
+    std::vector<std::string> longLine = Level("1" + std::string(79, '.'));
+    longLine[3] = std::string(CLevel::kMaxLineLength + 1, '.');
+    std::vector<std::string> longestLine = Level("1" + std::string(79, '.'));
+    longestLine[3] = std::string(CLevel::kMaxLineLength, '.');
+    std::string fifo = (folder / "fifo.txt").string();
+    ASSERT_EQ(::system(("mkfifo '" + fifo + "'").c_str()), 0);
+    struct Case {
+        const char* what;
+        std::string path;
+        LevelRead result;
+    };
+    const Case cases[] = {
+        {"a line past the cap", Write(longLine, "\n", "long.txt"), LevelRead::kRefused},
+        {"an endless file", "/dev/zero", LevelRead::kRefused},
+        {"a FIFO no one writes to", fifo, LevelRead::kRefused},
+        {"a folder", folder.string(), LevelRead::kRefused},
+        {"a line of exactly the cap", Write(longestLine, "\n", "longest.txt"), LevelRead::kLoaded},
+    };
+    for (const Case& c : cases) {
+        CLevel level;
+        ASSERT_TRUE(level.LoadFile(Write(Level("3" + std::string(79, '.'), "7", "40", "20", "Old"))));
+        EXPECT_EQ(level.ReadFile(c.path), c.result) << c.what;
+        if (c.result == LevelRead::kRefused) {
+            EXPECT_EQ(level.CustomerName, "Old") << c.what;
+            EXPECT_EQ(level.Cell(0, 0).Hair, 60) << c.what;
+        }
+    }
 }
 
 TEST(Level, AddFoamStaysOnTheGridAndBelow100) {

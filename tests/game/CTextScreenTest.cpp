@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "game/CScreenDecoder.h"
@@ -90,8 +92,89 @@ TEST_P(TextScreenOnPage, FormatWritesTextThenColours) {
     EXPECT_EQ(text.substr(colours, 8), "A1A1A100");
 }
 
+// A frame writes the same pixels as clearing the page and putting each cell at once, for
+// every character in every colour pair.
+TEST_P(TextScreenOnPage, FramesMatchClearingAndPuttingEachCell) {
+    CWinGPage reference;
+    ASSERT_TRUE(reference.Create(0, 640, 300, GetParam()));
+    const size_t bytes = size_t(page.GetPitch()) * size_t(page.GetHeight());
+    for (int pair = 0; pair < 256; pair += 7) {
+        // Seven colour pairs a page: 256 characters each, from cell (0, 0) on; the same cells
+        // go into a frame on one page and one by one onto the other.
+        auto putAll = [&] {
+            for (int cell = 0; cell < 7 * 256 && pair + cell / 256 < 256; ++cell) {
+                int colours = pair + cell / 256;
+                screen.PutChar(cell % 80, cell / 80, uint8_t(cell % 256), uint8_t(colours >> 4), uint8_t(colours & 15));
+            }
+        };
+        std::memset(page.GetBits(), 0x5A, bytes);  // what the previous frame left
+        std::memset(reference.GetBits(), 0x5A, bytes);
+        screen.SetPage(&page);
+        screen.BeginFrame();
+        putAll();
+        screen.EndFrame();
+        screen.SetPage(&reference);
+        reference.FillRect(0, 0, reference.GetWidth(), reference.GetHeight(), 0, false);
+        putAll();
+        ASSERT_EQ(std::memcmp(page.GetBits(), reference.GetBits(), bytes), 0) << "colour pairs from " << pair;
+    }
+}
+
 // The windowed page is 15-bit; full screen reports the display's 16-bit layout.
 INSTANTIATE_TEST_SUITE_P(Depths, TextScreenOnPage, ::testing::Values(15, 16, 32));
+
+// Frames on other pages and with puts the screen cannot hold back: cells off the screen, a
+// later put over an earlier one, an origin that moves, a page the screen does not fit.
+TEST(TextScreenFrame, MatchesClearingAndPuttingEachCell) {
+    struct Case {
+        const char* what;
+        int width, height, depth;
+        int originY;       // the full-screen page puts the screen 90 rows down
+        int movedOriginY;  // origin for the last puts (-1: unchanged)
+    };
+    const Case cases[] = {
+        {"full screen with cells in the bands", 640, 480, 16, 90, -1},
+        {"window, 8-bit", 640, 300, 8, 0, -1},
+        {"window, 24-bit", 640, 300, 24, 0, -1},
+        {"window, 4-bit (drawn cell by cell)", 640, 300, 4, 0, -1},
+        {"page smaller than the screen", 320, 200, 15, 0, -1},
+        {"wider page", 800, 300, 15, 0, -1},
+        {"origin moved within the frame", 640, 480, 16, 90, 0},
+    };
+    struct Put {
+        int x, y;
+        uint8_t c, fg, bg;
+    };
+    const Put puts[] = {{0, 0, 'A', 15, 0},   {79, 24, 'z', 0, 7},  {-1, 3, 219, 14, 4}, {80, 3, 219, 14, 4},
+                        {5, -1, 177, 13, 15}, {5, -8, 'x', 1, 2},   {6, 25, 'y', 3, 4},  {7, 33, 'q', 5, 6},
+                        {10, 5, 177, 13, 15}, {10, 5, 'B', 0, 8},   {40, 12, ' ', 0, 7}, {-2, -9, 250, 15, 13}};
+    for (const Case& c : cases) {
+        CWinGPage framed, reference;
+        ASSERT_TRUE(framed.Create(0, c.width, c.height, c.depth)) << c.what;
+        ASSERT_TRUE(reference.Create(0, c.width, c.height, c.depth)) << c.what;
+        const size_t bytes = size_t(framed.GetPitch()) * size_t(framed.GetHeight());
+        std::memset(framed.GetBits(), 0x33, bytes);
+        std::memset(reference.GetBits(), 0x33, bytes);
+        CTextScreen screen{Font()}, direct{Font()};
+        screen.SetPage(&framed);
+        direct.SetPage(&reference);
+        reference.FillRect(0, 0, c.width, c.height, 0, false);
+        framed.SetOrigin(0, c.originY);
+        reference.SetOrigin(0, c.originY);
+        screen.BeginFrame();
+        for (size_t i = 0; i < std::size(puts); ++i) {
+            if (c.movedOriginY >= 0 && i == std::size(puts) / 2) {
+                framed.SetOrigin(0, c.movedOriginY);
+                reference.SetOrigin(0, c.movedOriginY);
+            }
+            const Put& p = puts[i];
+            screen.PutChar(p.x, p.y, p.c, p.fg, p.bg);
+            direct.PutChar(p.x, p.y, p.c, p.fg, p.bg);
+        }
+        screen.EndFrame();
+        EXPECT_EQ(std::memcmp(framed.GetBits(), reference.GetBits(), bytes), 0) << c.what;
+    }
+}
 
 TEST(TextScreen, KeyPacksCharacterBackgroundForeground) {
     EXPECT_EQ(CTextScreen::Key(0x41, 0xE, 0x3), 0xE341u);

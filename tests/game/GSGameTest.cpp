@@ -3,6 +3,8 @@
 #include "GameFixture.h"
 #include "game/GSGame.h"
 #include "game/GSMenu.h"
+#include "app/CStateMachine.h"
+#include "game/CShaveApp.h"
 
 namespace {
 
@@ -101,6 +103,22 @@ TEST_F(GSGameRules, FirstStrokeAfterAPressDrawsButChangesNothing) {
     game.RazorStroke({-1, -1}, {12, 5});
     EXPECT_EQ(game.Level.HairLeft, hair);
     EXPECT_EQ(NextRandom(), r[4]);  // four amounts were drawn
+}
+
+// Unfoamed cells under the blade: for each cell in turn its amount, then the cut's damage, then
+// the cut's own shave amount; the endurance loss of the two or more cuts comes last.
+TEST_F(GSGameRules, CuttingStrokeDrawsEachAmountBeforeItsCut) {
+    std::vector<int> r = Deal(21, 13);
+    game.RazorStroke({10, 5}, {11, 5});
+    for (int i = 0; i < 4; ++i) {
+        int amount = 25 + r[size_t(3 * i)] % 15;
+        int damage = 3 + r[size_t(3 * i + 1)] % 2;
+        int cutShave = 28 + r[size_t(3 * i + 2)] % 10;
+        EXPECT_EQ(CellAt(11 + i, 5).Hair, 100 - cutShave - amount) << "cell " << i;
+        EXPECT_EQ(CellAt(11 + i, 5).Condition, 100 - damage) << "cell " << i;
+    }
+    EXPECT_EQ(game.Level.Endurance, 40 - (1 + r[12] % 3));
+    EXPECT_NE(NextRandom(), r[12]) << "nothing more was drawn than these 13";
 }
 
 TEST_F(GSGameRules, EnduranceNeverGoesBelowZero) {
@@ -312,6 +330,132 @@ TEST_F(GSGamePlay, LongLinesAreCutToTheScreen) {
     game.Enter();
     game.Draw(host.screen);
     EXPECT_EQ(host.screen.Row(11), std::string(80, 'N'));
+}
+
+TEST_F(GSGamePlay, OneShotSoundsAreNotRestartedWhilePlaying) {
+    WriteLevel(1, {{5, std::string(10, '.') + "5555555555"}}, 10, 40, 0, "Anna");
+    game.Enter();
+    Click();
+    game.Tool = GSGame::kRazor;
+    host.input.MoveToCell(8, 5);
+    host.input.Press(kLeft);
+    Step();  // the first cell of a press: no stroke sound yet
+    EXPECT_TRUE(host.sound.calls.empty());
+    host.input.MoveToCell(8, 6);
+    Step();
+    EXPECT_EQ(host.sound.calls, (std::vector<std::string>{"play 1", "play 3"}));  // shave, and hurt by two cuts
+    host.input.MoveToCell(8, 7);
+    Step();  // both still play
+    EXPECT_EQ(host.sound.calls.size(), 2u);
+    host.sound.Finish(kShaveId);
+    host.input.MoveToCell(8, 8);
+    Step();
+    EXPECT_EQ(host.sound.calls, (std::vector<std::string>{"play 1", "play 3", "play 1"}));
+}
+
+TEST_F(GSGamePlay, FoamStopsOnReleaseAndOnTheSwitchToTheRazor) {
+    WriteLevel(1, {{5, std::string(10, '.') + "3333333333"}}, 20, 40, 0, "Anna");
+    game.Enter();
+    Click();
+    host.input.MoveToCell(12, 5);
+    host.input.Press(kLeft);
+    Step();
+    EXPECT_EQ(host.sound.calls, (std::vector<std::string>{"loop 2"}));
+    host.input.MoveToCell(13, 5);
+    Step();  // still looping: not started again
+    host.input.Release(kLeft);
+    Step();
+    EXPECT_EQ(host.sound.calls, (std::vector<std::string>{"loop 2", "stop 2"}));
+    host.input.Press(kLeft);
+    Step();
+    host.input.Press(kRight);  // the switch while the brush works
+    Step();
+    EXPECT_EQ(game.Tool, GSGame::kRazor);
+    EXPECT_EQ(host.sound.calls, (std::vector<std::string>{"loop 2", "stop 2", "loop 2", "stop 2"}));
+    EXPECT_TRUE(host.sound.playing.empty());
+}
+
+// Escape, the fired or all-served click: however the state is left, nothing of it plays on.
+TEST_F(GSGamePlay, LeavingTheStateStopsItsSounds) {
+    WriteLevel(1, {{5, std::string(10, '.') + "3333333333"}}, 20, 40, 0, "Anna");
+    RegisterGameStates();
+    CStateMachine machine;
+    GSGame* playing = new GSGame;
+    machine.PushState(playing);
+    playing->ShowIntro = false;
+    host.input.MoveToCell(12, 5);
+    host.input.Press(kLeft);
+    playing->HandleInput();  // the brush works: the foam loops
+    ASSERT_TRUE(host.sound.playing.count(kFoamId));
+    host.sound.Play(kHurtId, 0);
+    host.sound.Play(kShaveId, 0);
+    machine.ChangeStateByName("GSMenu");
+    EXPECT_EQ(machine.TopState()->name, "GSMenu");
+    EXPECT_TRUE(host.sound.playing.empty());
+}
+
+// Endurance × 100 would overflow 32 bits from about 21.5 million on.
+TEST_F(GSGamePlay, HugeEnduranceStillPaysByThePercentLeft) {
+    for (int endurance : {21474837, 30000000, 2147483647}) {
+        WriteLevel(1, {{5, "3"}}, 10, endurance, 100, "Anna");
+        game.Enter();
+        Click();
+        ASSERT_TRUE(game.CustomerDone) << endurance;
+        EXPECT_EQ(game.EndurancePercent(), 100) << endurance;
+        EXPECT_EQ(game.Credits, 250) << endurance;
+        game.Level.Endurance = endurance / 2 + 1;
+        EXPECT_EQ(game.EndurancePercent(), 50) << endurance;
+        game.Draw(host.screen);
+        EXPECT_NE(host.screen.Row(12).find("Anna is ok with your work."), std::string::npos) << endurance;
+        GSGame::ClickArmed = true;
+    }
+}
+
+// A file that is there but refused is skipped; the list ends at the first number without a file.
+TEST_F(GSGamePlay, BrokenCustomerFilesAreSkipped) {
+    WriteLevel(1, {{5, "3"}}, 10, 40, 100, "Anna");
+    WriteLevel(2, {{5, "3"}}, 10, 0, 100, "Nopatience");
+    WriteLevel(3, {{5, "x"}}, 10, 40, 100, "Nohair");
+    WriteLevel(4, {{5, "3"}}, 10, 40, 100, "Bert");
+    std::filesystem::create_directory(folder / "data" / "level5.txt");  // not a file one can read
+    WriteLevel(6, {{5, "3"}}, 10, 40, 100, "Carl");
+    game.Enter();
+    Click();
+    ASSERT_TRUE(game.CustomerDone);
+    Click();
+    EXPECT_EQ(game.LevelNumber, 4);
+    EXPECT_EQ(game.Level.CustomerName, "Bert");
+    EXPECT_TRUE(game.ShowIntro);
+    Click();
+    Click();
+    EXPECT_EQ(game.LevelNumber, 6);
+    EXPECT_EQ(game.Level.CustomerName, "Carl");
+    Click();
+    Click();  // no level 7
+    EXPECT_TRUE(game.AllServed);
+    EXPECT_EQ(game.TotalCredits, 750);
+}
+
+TEST_F(GSGamePlay, FirstCustomersBrokenSkipsToAPlayableOne) {
+    WriteLevel(1, {{5, "3"}}, 10, 0, 100, "Broken");
+    WriteLevel(2, {{5, "3"}}, 10, 40, 100, "Anna");
+    game.Enter();
+    EXPECT_FALSE(game.NoCustomers);
+    EXPECT_TRUE(game.ShowIntro);
+    EXPECT_EQ(game.LevelNumber, 2);
+    EXPECT_EQ(game.Level.CustomerName, "Anna");
+}
+
+TEST_F(GSGamePlay, NoPlayableCustomerSaysSo) {
+    WriteLevel(1, {{5, "3"}}, 10, 0, 100, "Broken");
+    game.Enter();
+    EXPECT_TRUE(game.NoCustomers);
+    game.Draw(host.screen);
+    EXPECT_NE(host.screen.Row(11).find("No customer can be played:"), std::string::npos);
+    EXPECT_NE(host.screen.Row(12).find("data/level1.txt is broken."), std::string::npos);
+    EXPECT_EQ(host.screen.Row(11).find("No customer file was found."), std::string::npos);
+    Click();
+    EXPECT_EQ(changes.Take(), std::vector<std::string>{"GSMenu"});
 }
 
 class GSMenuTest : public GameTest {};

@@ -44,13 +44,15 @@ struct ScriptedInput : XBasicInput {
     }
 };
 
+// Sounds play until stopped; a one-shot also until the test lets it end (Finish).
 struct RecordingSound : CSoundSystem {
     std::set<int> playing;
     std::vector<std::string> calls;
     bool IsSoundPlaying(int id) override { return playing.count(id) != 0; }
     bool Play(int id, int position) override {
         calls.push_back("play " + std::to_string(id));
-        return true;  // a one-shot: not kept playing, so each test decides
+        playing.insert(id);
+        return true;
     }
     bool Loop(int id) override {
         calls.push_back("loop " + std::to_string(id));
@@ -58,9 +60,11 @@ struct RecordingSound : CSoundSystem {
         return true;
     }
     bool StopSound(int id) override {
-        playing.erase(id);
+        if (playing.erase(id)) calls.push_back("stop " + std::to_string(id));
         return true;
     }
+    // A one-shot came to its end.
+    void Finish(int id) { playing.erase(id); }
 };
 
 struct TextCells : ITextScreen {

@@ -127,6 +127,22 @@ TEST_F(ComponentTree, ComponentDestroyedWhileHandlingAClickGetsNothingMoreAndGoe
     EXPECT_EQ(root.Children(), (std::vector<CComponent*>{a, c}));
 }
 
+TEST_F(ComponentTree, RemoveAllChildrenDeletesTheDestroyedAndHandsBackTheRest) {
+    root.DestroyChild(c);
+    journal.Clear();
+    root.RemoveAllChildren();
+    EXPECT_TRUE(root.Children().empty());
+    EXPECT_TRUE(journal.messages.empty()) << "no messages";
+    // c and its child were waiting for Cleanup: the tree owns them, so they go now.
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"delete c", "delete c1"}));
+    EXPECT_EQ(a->Parent(), nullptr);
+    EXPECT_EQ(b->Parent(), nullptr);
+    root.Cleanup();
+    EXPECT_EQ(journal.events.size(), 2u) << "nothing is deleted twice";
+    delete a;
+    delete b;
+}
+
 TEST_F(ComponentTree, DestroyChildrenOnlyHiddenKeepsVisibleOnes) {
     b->SetVisible(false);
     root.DestroyChildren(true);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "InputFixture.h"
 #include "input/KeyTables.h"
 #include "platform/KeyboardLayout.h"
@@ -187,6 +190,81 @@ TEST_F(InputTest, RelativeAxisKeysFollowChangesOfTheMotion) {
         EXPECT_EQ(input.KeyPressed(212), f.left) << f.dx;
         EXPECT_EQ(input.KeyPressed(213), f.right) << f.dx;
     }
+}
+
+TEST_F(InputTest, ControlsOfOtherTypesGetNoKeysAndMoveNoOtherKey) {
+    plat::headless::JoystickLayout pad;
+    pad.buttons = 1;
+    pad.otherTypes = {0, 0x01000000};  // no type at all; a force-feedback actuator
+    plat::headless::AttachJoystick(pad);
+    Start();
+    int first = kKeyboardKeys + 10;
+    ExpectKeys(input, first, {{"X Axis down", 219}, {"X Axis up", 220}, {"Y Axis down", 221}, {"Y Axis up", 222},
+                              {"Button 0", 223}, {"Mousewheel up", 291}, {"Mousewheel down", 292}});
+    EXPECT_EQ(input.VKeyCount(), first + 7);
+    plat::headless::SetJoystickButton(0, 0, true);
+    Frame();
+    EXPECT_TRUE(input.KeyPressed(223));
+}
+
+// Runs its action once, on the first press of the key it is registered for.
+struct OneShot {
+    std::function<void()> action;
+    void OnPressed() {
+        if (auto run = std::exchange(action, nullptr)) run();
+    }
+};
+
+TEST_F(InputTest, HandlerThatReleasesTheInputEndsTheFrame) {
+    Start();
+    int a = input.VKeyOfKey(kScanA);
+    OneShot shot{[&] { input.Release(); }};
+    input.AddKeyHandler(&shot, &OneShot::OnPressed, a, kHandlerPressed);
+    // Keys after A in the same reading, and the mouse after the keyboard.
+    plat::headless::PressKey(kScanA);
+    plat::headless::PressKey(48);
+    plat::headless::SetMouseButton(0, true);
+    Frame();
+    EXPECT_FALSE(input.IsInitialized());
+    EXPECT_TRUE(recorder.OfType(kInputVKeyDown).empty()) << "no event for a key that is gone";
+    EXPECT_FALSE(input.KeyPressed(48));
+    EXPECT_FALSE(input.Update());
+}
+
+TEST_F(InputTest, ListenerThatMakesTheInputAnewEndsTheFrameAndTheNewKeysCountFromTheNext) {
+    Start();
+    struct Renewer : IInputListener {
+        CDXInput* input;
+        IEnvironment* environment;
+        plat::HWND window;
+        int renewals = 0;
+        bool OnInputEvent(const InputEvent& e) override {
+            if (e.type == kInputKeyDown && e.a == kScanA && renewals++ == 0) {
+                input->Release();
+                input->Initialize(environment, window);
+            }
+            return false;
+        }
+    } renewer;
+    renewer.input = &input;
+    renewer.environment = &environment;
+    renewer.window = window;
+    input.AddListener(&renewer);
+    plat::headless::PressKey(kScanA);
+    plat::headless::PressKey(48);
+    plat::headless::SetMouseButton(0, true);
+    Frame();
+    EXPECT_EQ(renewer.renewals, 1);
+    EXPECT_TRUE(input.IsInitialized());
+    EXPECT_EQ(recorder.OfType(kInputKeyDown).size(), 1u) << "only A's event 7 was raised";
+    EXPECT_TRUE(recorder.OfType(kInputVKeyDown).empty());
+    EXPECT_FALSE(input.KeyPressed(48)) << "the new keys are read from the next frame on";
+    Frame();  // acquires the new devices
+    Frame();
+    EXPECT_TRUE(input.KeyPressed(kScanA));
+    EXPECT_TRUE(input.KeyPressed(48));
+    EXPECT_TRUE(input.KeyPressed(216));
+    input.RemoveListener(&renewer);
 }
 
 TEST_F(InputTest, LosingTheFocusUnacquiresUntilTheNextActivation) {

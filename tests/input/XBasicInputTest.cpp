@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "InputFixture.h"
 #include "text/Stream.h"
 
@@ -350,21 +352,61 @@ TEST_F(InputTest, BindingsRoundTripThroughAStream) {
     EXPECT_EQ(input.BoundVKey(100), 0);
 }
 
-TEST_F(InputTest, SavingSkipsBindingsPastTheLastKeyButCountsThem) {
+TEST_F(InputTest, SavedBindingsCountOnlyWhatIsWrittenSoTheRestOfTheStreamSurvives) {
     Start();
     int a = input.VKeyOfKey(kScanA);
-    input.BindVKey(1, input.VKeyCount());
+    input.BindVKey(1, input.VKeyCount());  // past the last key: skipped
     input.BindVKey(2, a);
+    input.BindVKey(3, 0);                  // "No Key" has no control: skipped
     MemoryStream out;
     ASSERT_TRUE(out.OpenMemory(nullptr, 0, 2));
     ASSERT_TRUE(input.SaveVKeyBindings(out));
     MemoryStream expected;
     ASSERT_TRUE(expected.OpenMemory(nullptr, 0, 2));
-    expected.WriteU32(2);
+    expected.WriteU32(1);
     expected.WriteS32(2);
     expected.WriteString("Keyboard");
     expected.WriteS32(kScanA - 1);  // the keyboard lists its keys from scan code 1 without gaps here
     EXPECT_EQ(out.Written(), expected.Written());
+
+    // Whatever the caller writes after the bindings is still there after loading them.
+    out.WriteU32(0xC0FFEE);
+    std::vector<uint8_t> bytes = out.Written();
+    MemoryStream in;
+    ASSERT_TRUE(in.OpenMemory(bytes.data(), bytes.size(), 1));
+    EXPECT_FALSE(input.LoadVKeyBindings(in));
+    EXPECT_EQ(input.BoundVKey(2), a);
+    EXPECT_EQ(in.ReadU32(), 0xC0FFEEu);
+}
+
+// Saves, clears, loads: every id must come back bound to the key it had.
+void ExpectBindingsSurvive(XBasicInput& input, const std::vector<int>& vkeys) {
+    input.ClearVKeyBindings();
+    for (size_t i = 0; i < vkeys.size(); ++i) input.BindVKey(int(i), vkeys[i]);
+    MemoryStream out;
+    ASSERT_TRUE(out.OpenMemory(nullptr, 0, 2));
+    ASSERT_TRUE(input.SaveVKeyBindings(out));
+    std::vector<uint8_t> bytes = out.Written();
+    input.ClearVKeyBindings();
+    MemoryStream in;
+    ASSERT_TRUE(in.OpenMemory(bytes.data(), bytes.size(), 1));
+    EXPECT_FALSE(input.LoadVKeyBindings(in));
+    for (size_t i = 0; i < vkeys.size(); ++i)
+        EXPECT_EQ(input.BoundVKey(int(i)), vkeys[i]) << input.VKeyName(vkeys[i]);
+}
+
+TEST_F(InputTest, BindingsToEveryDirectionOfAnAxisOrHatComeBackAsThatDirection) {
+    plat::headless::JoystickLayout pad;
+    pad.hats = 1;
+    plat::headless::AttachJoystick(pad);
+    Start();
+    std::vector<int> keys;
+    for (int code : {212, 213, 214, 215, 219, 220, 221, 222}) keys.push_back(input.VKeyOfKey(code));
+    int hat = input.VKeyOfKey(222) + 1 + pad.buttons;
+    ASSERT_EQ(input.VKeyName(hat), "Hat Switch left");
+    for (int i = 0; i < 4; ++i) keys.push_back(hat + i);
+    keys.push_back(input.VKeyOfKey(kScanA));
+    ExpectBindingsSurvive(input, keys);
 }
 
 std::vector<uint8_t> Triples(uint32_t count, const std::vector<std::tuple<int32_t, std::string, int32_t>>& triples) {
@@ -394,6 +436,9 @@ TEST_F(InputTest, LoadingTellsWhenSavedControlsAreMissing) {
         {"count larger than the data", Triples(0xFFFFFFFF, {{5, "Mouse", 3}}), false, {{5, 216}}},
         {"truncated triple", std::vector<uint8_t>{1, 0, 0, 0, 5, 0}, false, {{5, 0}}},
         {"empty", {}, false, {}},
+        // The direction sits above the index: 1 is an axis's high end.
+        {"second direction", Triples(1, {{5, "Mouse", (1 << 24) | 1}}), false, {{5, 215}}},
+        {"direction a button lacks", Triples(1, {{5, "Keyboard", (1 << 24) | (kScanA - 1)}}), true, {{5, 0}}},
     };
     static const uint8_t kNothing = 0;
     for (const auto& c : cases) {
@@ -403,6 +448,40 @@ TEST_F(InputTest, LoadingTellsWhenSavedControlsAreMissing) {
         for (const auto& [id, code] : c.bound)
             EXPECT_EQ(input.BoundVKey(id), code ? input.VKeyOfKey(code) : 0) << c.name << " id " << id;
     }
+}
+
+// A stream whose writes all fail, as on a full disk.
+class FailingStream : public MemoryStream {
+public:
+    FailingStream() { OpenMemory(nullptr, 0, 2); }
+    int Write(const void*, size_t) override { return 0; }
+    int64_t Tell() const override { return 0; }
+};
+
+TEST_F(InputTest, SavingFailsWhenNothingReachesTheStream) {
+    Start();
+    input.BindVKey(1, input.VKeyOfKey(kScanA));
+    static const uint8_t kSome[4] = {};
+    MemoryStream readOnly;
+    ASSERT_TRUE(readOnly.OpenMemory(kSome, sizeof kSome, 1));
+    EXPECT_FALSE(input.SaveVKeyBindings(readOnly));
+    FailingStream failing;
+    EXPECT_FALSE(input.SaveVKeyBindings(failing));
+
+    std::string path = testing::TempDir() + "bindings_read_only.bin";
+    {
+        FileStream create;
+        ASSERT_TRUE(create.Open(path.c_str(), kStreamWrite));
+        create.WriteU32(0);
+    }
+    FileStream file;
+    ASSERT_TRUE(file.Open(path.c_str(), kStreamRead));
+    EXPECT_FALSE(input.SaveVKeyBindings(file));
+    file.Close();
+    ASSERT_TRUE(file.Open(path.c_str(), kStreamWrite));
+    EXPECT_TRUE(input.SaveVKeyBindings(file));
+    file.Close();
+    std::remove(path.c_str());
 }
 
 TEST_F(InputTest, BindingsNeedAGoodStream) {

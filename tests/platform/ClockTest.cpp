@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/Clock.h"
@@ -11,6 +12,9 @@
 using namespace plat;
 
 namespace {
+
+// Taken while the test program starts, as the clock takes its own zero.
+const auto kProgramStart = std::chrono::steady_clock::now();
 
 class ClockTest : public ::testing::Test {
 protected:
@@ -50,11 +54,20 @@ TEST_F(ClockTest, SystemClockIsMonotonicAndNanosecondFine) {
     ASSERT_TRUE(QueryPerformanceFrequency(frequency));
     EXPECT_EQ(frequency, 1000000000);
     ASSERT_TRUE(QueryPerformanceCounter(a));
-    uint32_t tick = GetTickCount();
     ASSERT_TRUE(QueryPerformanceCounter(b));
     EXPECT_GE(b, a);
-    EXPECT_GE(tick, uint32_t(uint64_t(a / 1000000))) << "tick count and counter share one clock";
-    EXPECT_LE(tick, uint32_t(uint64_t(b / 1000000)));
+}
+
+// Counted from the system's start the tick count would be days large, where the fixed-step
+// clock's float loses its milliseconds.
+TEST_F(ClockTest, SystemTickCountStartsWithTheProgram) {
+    SelectBackend("sdl");
+    uint32_t first = GetTickCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    uint32_t tick = GetTickCount();
+    auto age = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
+    EXPECT_LE(tick, uint32_t(age.count()) + 1000) << "milliseconds since the program started";
+    EXPECT_GE(tick - first, 20u) << "and they pass";
 }
 
 TEST_F(ClockTest, BindingLeavesTheThreadOnOneCpu) {
@@ -90,5 +103,23 @@ TEST_F(ClockTest, WindowsPerformanceCounterIsMonotonicAndFollowsTheTicks) {
     EXPECT_TRUE(bound);
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// A recording's passes: the clock's moves between marks, without what Sleep moved (a replay
+// sleeps too).
+TEST_F(ClockTest, MarkPassCountsTheMovesSinceTheLastMarkButNotSleep) {
+    headless::SetClock(500);
+    StartRecordedClock();
+    headless::AdvanceClock(20);
+    EXPECT_EQ(MarkPass(), 20u);
+    EXPECT_EQ(MarkPass(), 0u);
+    Sleep(1);
+    headless::AdvanceClock(16);
+    EXPECT_EQ(MarkPass(), 16u);
+    EXPECT_EQ(GetTickCount(), 537u) << "the headless clock is the virtual one, recording or not";
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/WindowSystem.h"
 #include "platform/sdl/PictureFit.h"
 #include "platform/sdl/SdlKeyTable.h"
+#include "platform/sdl/SdlWindows.h"
 
 using namespace plat;
 using plat::sdl::FitBox;
@@ -157,6 +158,36 @@ TEST_F(SdlWindowTest, EveryPageDepthCanBePresented) {
         std::vector<uint8_t> page(size_t(format.pitch) * 300, 0x5A);
         EXPECT_TRUE(PresentToWindow(window, page.data(), format, depth <= 8 ? palette : nullptr)) << depth;
     }
+}
+
+// A game at rest hands over the same page every frame: the window already shows it, so it is
+// presented again only when a pixel or the palette changed or the window lost its contents.
+TEST_F(SdlWindowTest, OnlyChangedPicturesArePresented) {
+    sdl::SdlWindow* w = sdl::Find(window);
+    ASSERT_NE(w, nullptr);
+    PixelFormat format{15, 640, 300, 1280};
+    std::vector<uint8_t> page(size_t(format.pitch) * 300, 0x11);
+    ASSERT_TRUE(PresentToWindow(window, page.data(), format, nullptr));
+    const uint64_t first = w->presents;
+    EXPECT_TRUE(PresentToWindow(window, page.data(), format, nullptr));
+    EXPECT_EQ(w->presents, first) << "the same picture again";
+    page[size_t(format.pitch) * 299 + 1279] ^= 1;
+    EXPECT_TRUE(PresentToWindow(window, page.data(), format, nullptr));
+    EXPECT_EQ(w->presents, first + 1) << "the last pixel changed";
+    w->repaint = true;  // as an exposed or resized window marks itself
+    EXPECT_TRUE(PresentToWindow(window, page.data(), format, nullptr));
+    EXPECT_EQ(w->presents, first + 2) << "the window lost its contents";
+
+    uint32_t palette[256] = {};
+    PixelFormat indexed{8, 640, 300, 640};
+    std::vector<uint8_t> picture(size_t(indexed.pitch) * 300, 3);
+    EXPECT_TRUE(PresentToWindow(window, picture.data(), indexed, palette));
+    EXPECT_EQ(w->presents, first + 3) << "another layout";
+    EXPECT_TRUE(PresentToWindow(window, picture.data(), indexed, palette));
+    EXPECT_EQ(w->presents, first + 3);
+    palette[3] = 0xFF0000;
+    EXPECT_TRUE(PresentToWindow(window, picture.data(), indexed, palette));
+    EXPECT_EQ(w->presents, first + 4) << "the palette changed";
 }
 
 TEST_F(SdlWindowTest, FullScreenReportsA565DisplayAndGivesTheWindowBack) {

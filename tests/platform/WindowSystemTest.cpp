@@ -508,3 +508,40 @@ TEST_F(WindowSystemTest, HeadlessDesktopSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The recorder's view of the loop: a pass begins when PeekMessage finds nothing; the user's
+// input is seen as it is posted, the program's own messages and the characters that
+// TranslateMessage adds are not.
+TEST_F(WindowSystemTest, PassAndInputHooksSeeThePassesAndOnlyTheUsersInput) {
+    HWND w = Make();
+    ShowWindow(w, SW_SHOW);
+    Drain(w);
+    int passes = 0;
+    std::vector<uint32_t> input;
+    SetPassHook([&] { ++passes; });
+    SetInputHook([&](const MSG& m) { input.push_back(m.message); });
+    MSG m;
+    EXPECT_FALSE(PeekMessage(m, false));
+    EXPECT_EQ(passes, 1);
+    PostMessage(w, WM_USER, 0, 0);         // the program's own
+    headless::InjectKey(w, VK_RETURN, true);  // the user's
+    headless::InjectText(w, "a");
+    EXPECT_TRUE(PeekMessage(m, false));
+    EXPECT_EQ(passes, 1) << "no pass while messages wait";
+    while (PeekMessage(m, true)) {
+        TranslateMessage(m);  // adds a WM_CHAR 13 for the Enter
+        DispatchMessage(m);
+    }
+    EXPECT_EQ(passes, 2);
+    headless::InjectMouseMove(w, 3, 4);
+    headless::InjectMouseButton(w, 0, true, 3, 4);
+    headless::InjectClose(w);
+    EXPECT_EQ(input, (std::vector<uint32_t>{WM_KEYDOWN, WM_CHAR, WM_SETCURSOR, WM_MOUSEMOVE, WM_SETCURSOR,
+                                            WM_LBUTTONDOWN, WM_CLOSE}));
+    SetPassHook(nullptr);
+    SetInputHook(nullptr);
+}
+
+}  // namespace

@@ -99,6 +99,52 @@ TEST(AudioMixerTest, ResamplingInterpolatesBetweenSamples) {
     for (size_t i = 0; i < 2000; ++i) ASSERT_NEAR(out.left[i], (i / 4.0f) / 1000.0f, 2 * kOneLsb) << i;
 }
 
+// How clean a sine comes out of the resampler: signal-to-noise ratio in dB of the left
+// output against the ideal sine at the output's instants.
+double ResampledSineSnr(int channels, int bits, double hz, uint32_t playbackRate) {
+    Capture capture;
+    const double rate = 22050, amplitude = 0.5;
+    auto buffer = MakeBuffer(*capture.device, channels, bits, int(rate), 22050, [&](uint32_t i, int) {
+        return float(amplitude * std::sin(2 * M_PI * hz * i / rate));
+    });
+    if (!buffer || buffer->SetFrequency(playbackRate) != plat::DS_OK) return 0;
+    buffer->Play(0);
+    plat::headless::AdvanceClock(250);
+    Captured out = capture.Finish();
+    // The stored samples are the sine scaled by 127/128 (8 bits) or 32767/32768 (16 bits).
+    const double scale = bits == 8 ? 127.0 / 128.0 : 32767.0 / 32768.0;
+    const double step = double((uint64_t(playbackRate) << 32) / plat::kMixRate) / 4294967296.0;
+    double signal = 0, noise = 0;
+    for (size_t k = 0; k < out.Frames(); ++k) {
+        double ideal = scale * amplitude * std::sin(2 * M_PI * hz * (double(k) * step) / rate);
+        signal += ideal * ideal;
+        noise += (out.left[k] - ideal) * (out.left[k] - ideal);
+    }
+    return 10 * std::log10(signal / noise);
+}
+
+TEST(AudioMixerTest, ResampledSineStaysClean) {
+    // Floors: what the mixer measured while it still mixed in floating point, rounded down to
+    // a hundredth of a decibel. Linear interpolation sets them, so they fall as the sine
+    // nears the source's Nyquist frequency; 8-bit samples add their own quantization.
+    struct Case {
+        int channels, bits;
+        double hz;
+        uint32_t playbackRate;
+        double minimumDb;  // measured in floating point
+    } cases[] = {
+        {1, 16, 441, 22050, 57.07},   // 57.0795
+        {1, 16, 1000, 22050, 42.89},  // 42.8930
+        {1, 16, 3000, 22050, 23.92},  // 23.9284
+        {1, 16, 1000, 23017, 42.61},  // 42.6125: the output falls between the source's samples
+        {2, 16, 1000, 22050, 42.89},  // 42.8930
+        {1, 8, 1000, 22050, 40.33},   // 40.3396
+    };
+    for (const Case& c : cases)
+        EXPECT_GE(ResampledSineSnr(c.channels, c.bits, c.hz, c.playbackRate), c.minimumDb)
+            << c.channels << " channels, " << c.bits << " bits, " << c.hz << " Hz played at " << c.playbackRate << " Hz";
+}
+
 struct FormatCase {
     int channels, bits;
     float left, right;  // constant sample values written
@@ -139,6 +185,7 @@ TEST(AudioMixerTest, RefusesFormatsItCannotPlay) {
         {"block align off", 2, 16, 2, 22050, 400},   {"rate below 100 Hz", 1, 8, 1, 50, 100},
         {"rate above 200 kHz", 1, 8, 1, 400000, 100}, {"empty", 1, 16, 2, 22050, 0},
         {"larger than the limit", 1, 8, 1, 22050, 0x10000000},
+        {"a partial frame at the end", 2, 16, 4, 22050, 402},
     };
     for (const Case& c : cases) {
         plat::BufferDesc desc;

@@ -194,6 +194,105 @@ TEST_F(WaveLoadTest, StreamingSoundLocksOnceAndNotifies) {
     EXPECT_EQ(half.Take(), 0u);
 }
 
+// A streaming sound of frames 16-bit mono frames at 22,050 Hz, every sample value.
+int StreamingConstant(CSoundSystem& sound, uint32_t frames, int16_t value) {
+    int id = sound.CreateStreamingSound(1, 22050, 2, 16, int(frames * 2), false, 1);
+    void *r1 = nullptr, *r2 = nullptr;
+    uint32_t l1 = 0, l2 = 0;
+    if (!id || !sound.Lock(id, 0, frames * 2, &r1, &l1, &r2, &l2)) return 0;
+    std::fill_n(static_cast<int16_t*>(r1), l1 / 2, value);
+    return sound.Unlock(id) ? id : 0;
+}
+
+TEST_F(WaveLoadTest, RefusedNotificationChangesLeaveTheSoundAsItWas) {
+    ASSERT_TRUE(Start());
+    int id = StreamingConstant(sound, 4410, 0);
+    ASSERT_NE(id, 0);
+    plat::AudioSignal kept, refused, later;
+    ASSERT_TRUE(sound.AddNotification(id, 2000, &kept));
+    ASSERT_TRUE(sound.Loop(id));
+    EXPECT_FALSE(sound.RemoveNotification(id, 2000, &kept)) << "the device refuses while it plays";
+    EXPECT_FALSE(sound.AddNotification(id, 4000, &refused));
+    // A later change that the device takes hands over the sound's whole list: it must still
+    // hold the position whose removal failed and must not hold the one whose adding failed.
+    ASSERT_TRUE(sound.PauseSound(id));
+    ASSERT_TRUE(sound.AddNotification(id, 100, &later));
+    ASSERT_TRUE(sound.ResumeSound(id));
+    plat::headless::AdvanceClock(250);  // 5512 frames: a whole pass over the 2205-frame buffer
+    plat::headless::SyncAudio();
+    EXPECT_GE(kept.Take(), 1u);
+    EXPECT_GE(later.Take(), 1u);
+    EXPECT_EQ(refused.Take(), 0u) << "a position whose adding failed is never signalled";
+}
+
+TEST_F(WaveLoadTest, LoopingAStreamingSoundResetsItsPanAndFrequency) {
+    std::string path = TempPath(".capture.wav");
+    plat::headless::SetAudioCapture(path);
+    ASSERT_TRUE(Start());
+    plat::headless::SetAudioCapture("");
+    int id = StreamingConstant(sound, 22050, 16384);
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(sound.PlaySound(id, -1, 100, 11025, true));  // right only, half speed
+    plat::headless::AdvanceClock(100);
+    ASSERT_TRUE(sound.Loop(id));
+    plat::headless::AdvanceClock(100);
+    EXPECT_EQ(sound.SoundPosition(id), 2205 * 2) << "100 ms at the sample rate";
+    sound.Release();
+    auto out = ReadFileBytes(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(out.size(), 44u + 8820u * 4);
+    size_t at = 44 + 8000 * 4;  // well inside the looped part
+    int left = int16_t(out[at] | out[at + 1] << 8), right = int16_t(out[at + 2] | out[at + 3] << 8);
+    EXPECT_NEAR(left, 16384, 2) << "pan 0: the left side sounds again";
+    EXPECT_NEAR(right, 16384, 2);
+}
+
+struct PartialFrameCase {
+    const char* what;
+    int channels, bits;
+    int extraBytes;  // beyond the whole frames
+};
+
+// A sound whose byte size ends inside a frame keeps only its whole frames, from loading to
+// mixing: no play position can point into the partial frame.
+TEST_F(WaveLoadTest, APartialFrameAtTheEndIsDropped) {
+    const PartialFrameCase cases[] = {
+        {"16-bit mono", 1, 16, 1}, {"16-bit stereo", 2, 16, 3}, {"8-bit stereo", 2, 8, 1}, {"16-bit stereo", 2, 16, 1}};
+    ASSERT_TRUE(Start());
+    for (const PartialFrameCase& c : cases) {
+        const int blockAlign = c.channels * c.bits / 8;
+        const int frames = 441;
+        const int size = frames * blockAlign + c.extraBytes;
+        std::vector<uint8_t> data(size_t(size), 0x40);
+        std::vector<uint8_t> file = Wave(uint16_t(c.channels), uint16_t(c.bits), 44100, uint32_t(size));
+        int loaded = sound.LoadWaveMemory(file.data(), file.size(), 1);
+        int made = sound.CreateSound(c.channels, 44100, blockAlign, c.bits, data.data(), size, false, 1);
+        int streaming = sound.CreateStreamingSound(c.channels, 44100, blockAlign, c.bits, size, false, 1);
+        for (int id : {loaded, made}) {
+            ASSERT_NE(id, 0) << c.what;
+            ASSERT_TRUE(sound.PlayChannel(id, 0, frames * blockAlign, 100, 0, 0, false)) << c.what;
+            EXPECT_EQ(sound.ChannelPos(0), 0) << c.what << ": the partial frame is no play position";
+            plat::headless::AdvanceClock(5);
+            ASSERT_TRUE(sound.PlayChannel(id, 0, (frames - 1) * blockAlign + 1, 100, 0, 0, false)) << c.what;
+            EXPECT_EQ(sound.ChannelPos(0), (frames - 1) * blockAlign) << c.what << ": the last whole frame";
+            plat::headless::AdvanceClock(5);
+            EXPECT_FALSE(sound.IsChannelPlaying(0)) << c.what;
+        }
+        ASSERT_NE(streaming, 0) << c.what;
+        EXPECT_TRUE(sound.SetSoundPosition(streaming, frames * blockAlign));
+        EXPECT_EQ(sound.SoundPosition(streaming), 0) << c.what;
+        void *r1 = nullptr, *r2 = nullptr;
+        uint32_t l1 = 0, l2 = 0;
+        ASSERT_TRUE(sound.Lock(streaming, 0, 0, &r1, &l1, &r2, &l2, plat::DSBLOCK_ENTIREBUFFER)) << c.what;
+        EXPECT_EQ(l1, uint32_t(frames * blockAlign)) << c.what << ": whole frames only";
+        sound.Unlock(streaming);
+        for (int id : {loaded, made, streaming}) sound.UnloadSound(id);
+    }
+    // Less than one frame is no sound at all.
+    uint8_t one = 0;
+    EXPECT_EQ(sound.CreateSound(1, 22050, 2, 16, &one, 1, false, 1), 0);
+}
+
 // ---- Events and assets --------------------------------------------------------------------
 
 class FakeAsset : public IAsset {

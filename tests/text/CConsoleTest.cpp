@@ -148,14 +148,101 @@ TEST_F(Overlay, LinesStartAtFourAndAre15Apart)
     EXPECT_EQ(At(4, 49), 0u);
 }
 
-TEST_F(Overlay, SixtyLinesShowTheOldest18Above270)
+// Line k of a run is one glyph in a colour of its own, so the pixels tell which lines show.
+class ScrolledOverlay : public Overlay {
+protected:
+    static constexpr int kRun = 60;
+    static uint32_t ColourOf(int k) { return 0x100000 + uint32_t(k); }
+    void SetUp() override
+    {
+        Overlay::SetUp();
+        for (int k = 0; k < kRun; ++k) {
+            font.SetGlyph(uint8_t(kFirstGlyph + k), Block(1, 1, ColourOf(k)));
+            console.Print("%c", kFirstGlyph + k);
+        }
+    }
+    // The run's lines shown from the top, read back from the page.
+    std::vector<int> Shown()
+    {
+        CWinGPage fresh;
+        EXPECT_TRUE(fresh.Create(0, 640, kResy, 32));
+        console.DrawConsole(&fresh, &font, kResy, 0);
+        std::vector<int> lines;
+        for (int y = 4; y < kResy - 30; y += 15)
+            lines.push_back(int(fresh.GetPixel(4, y) & 0xFFFFFF) - int(ColourOf(0)));
+        return lines;
+    }
+    static std::vector<int> Run(int from, int count)
+    {
+        std::vector<int> lines(size_t(count), 0);
+        for (int i = 0; i < count; ++i)
+            lines[size_t(i)] = from + i;
+        return lines;
+    }
+    static constexpr char kFirstGlyph = 'A';
+};
+
+// The console keeps the last 49 of 60 lines (11 to 59) and shows the newest 18 that fit
+// above 270, as any console does: 42 to 59, the prompt line right below them.
+TEST_F(ScrolledOverlay, ShowsTheNewestLinesThatFit)
 {
-    for (int i = 0; i < 60; ++i)
-        console.Print("L");
-    console.DrawConsole(&page, &font, kResy, 0);
-    for (int k = 0; k < 18; ++k)
-        EXPECT_EQ(At(4, 4 + 15 * k), kLine) << k;
-    EXPECT_EQ(At(4, 4 + 15 * 18), 0u);  // y = 274 >= 300 - 30: cut
+    EXPECT_EQ(CConsole::VisibleLines(kResy), 18);
+    EXPECT_EQ(Shown(), Run(42, 18));
+    CWinGPage fresh;
+    ASSERT_TRUE(fresh.Create(0, 640, kResy, 32));
+    console.DrawConsole(&fresh, &font, kResy, 0);
+    EXPECT_EQ(fresh.GetPixel(4, 4 + 15 * 18) & 0xFFFFFF, 0u);  // y = 274 >= 300 - 30: nothing
+}
+
+TEST_F(ScrolledOverlay, PagesBackAndForthThroughWhatItHolds)
+{
+    const int page = CConsole::VisibleLines(kResy);
+    console.ScrollOutput(page, kResy);
+    EXPECT_EQ(Shown(), Run(24, 18));
+    console.ScrollOutput(page, kResy);  // only 13 older lines are left: the oldest page
+    EXPECT_EQ(Shown(), Run(11, 18));
+    console.ScrollOutput(page, kResy);
+    EXPECT_EQ(Shown(), Run(11, 18));
+    EXPECT_EQ(console.GetScrollBack(), 31u);
+    console.ScrollOutput(-page, kResy);
+    EXPECT_EQ(Shown(), Run(29, 18));
+    console.ScrollOutput(-100, kResy);  // never below the newest line
+    EXPECT_EQ(Shown(), Run(42, 18));
+    EXPECT_EQ(console.GetScrollBack(), 0u);
+}
+
+TEST_F(ScrolledOverlay, NewOutputKeepsAScrolledViewAndEnterReturnsToTheNewest)
+{
+    console.ScrollOutput(CConsole::VisibleLines(kResy), kResy);
+    console.Print("%c", kFirstGlyph);  // printed meanwhile: the view stays on 24 to 41
+    EXPECT_EQ(Shown(), Run(24, 18));
+    console.TypeCharacter('x');
+    console.TypeCharacter('\r');  // a command's answer is to be seen
+    EXPECT_EQ(console.GetScrollBack(), 0u);
+}
+
+// At the oldest page, new output pushes the old lines out under the view; PageDown still
+// moves a whole page on from what is on screen.
+TEST_F(ScrolledOverlay, PageDownAfterOutputMovesFromThePageOnScreen)
+{
+    const int page = CConsole::VisibleLines(kResy);
+    console.ScrollOutput(100, kResy);
+    for (int k = 0; k < 10; ++k)
+        console.Print("%c", kFirstGlyph + k);
+    EXPECT_EQ(console.ShownLines(kResy), std::make_pair(size_t(0), size_t(18)));
+    console.ScrollOutput(-page, kResy);
+    EXPECT_EQ(console.ShownLines(kResy), std::make_pair(size_t(18), size_t(36)));
+}
+
+TEST(CConsole, FewLinesNeitherScrollNorMove)
+{
+    CConsole console;
+    console.Print("one");
+    console.ScrollOutput(18, 300);
+    EXPECT_EQ(console.GetScrollBack(), 0u);
+    // A page too low for a line still shows one.
+    EXPECT_EQ(CConsole::VisibleLines(20), 1);
+    EXPECT_EQ(CConsole::VisibleLines(50), 2);
 }
 
 TEST_F(Overlay, InputLineWithBlinkingCursor)

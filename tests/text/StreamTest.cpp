@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -205,6 +207,84 @@ TEST_F(FileStreamTest, CopiesShareTheHandle) {
     FileStream c = a;
     c.Close();
     EXPECT_FALSE(a.IsOpen());
+}
+
+// Reads are served from a read-ahead block; positions, writes and copies still see the
+// stream's own position.
+TEST_F(FileStreamTest, ReadAheadKeepsThePosition) {
+    Bytes bytes(100000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + i / 256);
+    {
+        FileStream f;
+        ASSERT_TRUE(f.Open(path.c_str(), kStreamWrite));
+        ASSERT_EQ(f.Write(bytes.data(), bytes.size()), int(bytes.size()));
+    }
+    FileStream f;
+    ASSERT_TRUE(f.Open(path.c_str(), kStreamReadWrite));
+    EXPECT_EQ(f.ReadU8(), bytes[0]);
+    EXPECT_EQ(f.Tell(), 1);
+    EXPECT_EQ(f.Seek(10, 0, 1), 11);
+    EXPECT_EQ(f.ReadU8(), bytes[11]);
+    FileStream copy = f;
+    EXPECT_EQ(copy.ReadU8(), bytes[12]) << "copies share the position";
+    EXPECT_EQ(f.ReadU8(), bytes[13]);
+    EXPECT_EQ(f.WriteU8(0xEE), 1);  // written where the stream stands, not after the read-ahead
+    EXPECT_EQ(f.Tell(), 15);
+    EXPECT_EQ(f.ReadU8(), bytes[15]);
+    Bytes big(70000);  // larger than the read-ahead block
+    EXPECT_EQ(f.Read(big.data(), big.size()), big.size());
+    EXPECT_EQ(big[0], bytes[16]);
+    EXPECT_EQ(big.back(), bytes[16 + big.size() - 1]);
+    EXPECT_EQ(f.Read(big.data(), big.size()), bytes.size() - 16 - big.size());
+    EXPECT_TRUE(f.Eof());
+    f.Close();
+    Bytes after = Contents();
+    ASSERT_EQ(after.size(), bytes.size());
+    bytes[14] = 0xEE;
+    EXPECT_EQ(after, bytes);
+}
+
+// Read system calls of this process so far (Linux), or -1.
+long ReadCalls() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long value;
+    while (io >> key >> value)
+        if (key == "syscr:") return value;
+    return -1;
+}
+
+// A line reader takes one byte at a time; the file must not cost a system call for each.
+TEST_F(FileStreamTest, LinesAreReadInBlocks) {
+    if (ReadCalls() < 0) GTEST_SKIP() << "/proc/self/io cannot be read";
+    {
+        FileStream f;
+        ASSERT_TRUE(f.Open(path.c_str(), kStreamWrite));
+        for (int i = 0; i < 200; ++i) f.WriteLine(std::string(1000, 'a' + i % 26));
+    }
+    FileStream f;
+    ASSERT_TRUE(f.Open(path.c_str(), kStreamRead));
+    long before = ReadCalls();
+    std::string line;
+    int lines = 0;
+    while (f.ReadLine(line)) ++lines;
+    long calls = ReadCalls() - before;
+    EXPECT_EQ(lines, 200);
+    EXPECT_LT(calls, 100) << "read calls for 200 KB read line by line";
+}
+
+// Reading takes regular files only: a FIFO would block, a device never ends.
+TEST_F(FileStreamTest, ReadingRefusesWhatIsNotARegularFile) {
+    std::string fifo = path + ".fifo";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(std::system(("mkfifo '" + fifo + "'").c_str()), 0);
+    for (const std::string& name : {fifo, std::string("/dev/zero"), std::string(VELKOR_BINARY_DIR)}) {
+        for (int mode : {kStreamRead, kStreamReadWrite}) {
+            FileStream f;
+            EXPECT_FALSE(f.Open(name.c_str(), mode)) << name << " mode " << mode;
+        }
+    }
+    std::filesystem::remove(fifo);
 }
 
 TEST(MemoryStreamTest, SeekTellAndShortReads) {

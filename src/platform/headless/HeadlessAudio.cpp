@@ -13,7 +13,14 @@ namespace plat {
 namespace {
 
 AudioResult g_outcome = DS_OK;
+// The file's size fields are 32 bits.
+uint64_t g_maxCaptureBytes = 0xFFFFFFFFull - 36;
 std::string g_capturePath;
+std::string g_captureError;
+
+void CaptureFailed(const std::string& path, const char* why) {
+    if (g_captureError.empty()) g_captureError = path + ": " + why;
+}
 
 class HeadlessAudioDevice;
 // Live devices, for SyncAudio; touched only by the thread that drives the virtual clock.
@@ -48,24 +55,29 @@ public:
     explicit HeadlessAudioDevice(const std::string& capturePath) : mixer(std::make_shared<Mixer>()) {
         lastTick = GetTickCount();
         if (!capturePath.empty()) {
+            path = capturePath;
             capture = std::fopen(capturePath.c_str(), "wb");
             unsigned char header[44];
             WaveHeader(header, 0);
-            if (capture) std::fwrite(header, 1, sizeof header, capture);
+            if (!capture)
+                CaptureFailed(path, "cannot create the file");
+            else if (std::fwrite(header, 1, sizeof header, capture) != sizeof header)
+                CaptureFailed(path, "cannot write to the file");
         }
         mixer->catchUp = [this] { Sync(); };
         g_devices.push_back(this);
     }
     ~HeadlessAudioDevice() override {
-        Sync();
+        // Without a capture nobody hears the rest: mixing it would only cost time.
+        if (capture) Sync();
         mixer->catchUp = nullptr;
         std::erase(g_devices, this);
         if (capture) {
             unsigned char header[44];
             WaveHeader(header, uint32_t(capturedBytes));
-            std::fseek(capture, 0, SEEK_SET);
-            std::fwrite(header, 1, sizeof header, capture);
-            std::fclose(capture);
+            bool written = std::fseek(capture, 0, SEEK_SET) == 0 &&
+                           std::fwrite(header, 1, sizeof header, capture) == sizeof header;
+            if (std::fclose(capture) != 0 || !written) CaptureFailed(path, "cannot write to the file");
         }
     }
 
@@ -104,9 +116,11 @@ public:
             mixer->Mix(block, count);
             // The file's size fields are 32 bits; the capture stops growing before they overflow.
             size_t bytes = count * kMixChannels * 2;
-            if (capturedBytes + bytes <= 0xFFFFFFFFull - 36) {
-                std::fwrite(block, 1, bytes, capture);
+            if (capturedBytes + bytes <= g_maxCaptureBytes) {
+                if (std::fwrite(block, 1, bytes, capture) != bytes) CaptureFailed(path, "cannot write to the file");
                 capturedBytes += bytes;
+            } else {
+                CaptureFailed(path, "the capture is longer than a WAV file can hold (4 GB); capture a shorter run");
             }
             frames -= count;
         }
@@ -114,6 +128,7 @@ public:
 
 private:
     std::shared_ptr<Mixer> mixer;
+    std::string path;
     std::FILE* capture = nullptr;
     uint64_t capturedBytes = 0;
     uint32_t lastTick = 0;
@@ -126,7 +141,12 @@ private:
 namespace headless {
 
 void SetAudioOutcome(AudioResult result) { g_outcome = result; }
-void SetAudioCapture(const std::string& wavPath) { g_capturePath = wavPath; }
+void SetAudioCapture(const std::string& wavPath) {
+    g_capturePath = wavPath;
+    g_captureError.clear();
+}
+const std::string& AudioCaptureError() { return g_captureError; }
+void SetAudioCaptureLimit(uint64_t bytes) { g_maxCaptureBytes = bytes; }
 void SyncAudio() {
     for (HeadlessAudioDevice* device : g_devices) device->Sync();
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/InputDeviceBase.h"
 #include "platform/KeyboardLayout.h"
@@ -80,13 +81,18 @@ public:
     explicit HeadlessJoystick(int number) : number(number) {
         const headless::JoystickLayout& l = State().joysticks[size_t(number)].layout;
         AddJoystickObjects(l.axes, l.buttons, l.hats);
+        // After the axes, hats and buttons, four bytes each.
+        uint32_t offset = 4 * uint32_t(l.axes + l.hats) + uint32_t(l.buttons);
+        for (size_t i = 0; i < l.otherTypes.size(); ++i, offset += 4)
+            AddObject("Other " + std::to_string(i), ObjectGuid::Unknown, l.otherTypes[i], offset);
+        others = l.otherTypes.size();
     }
 
 protected:
     void ReadValues(std::vector<uint32_t>& values) override {
         if (number >= int(State().joysticks.size())) return;  // detached since: reads as nothing
         const Joystick& j = State().joysticks[size_t(number)];
-        if (j.axes.size() + j.buttons.size() + j.hats.size() != values.size()) return;  // another one now
+        if (j.axes.size() + j.buttons.size() + j.hats.size() + others != values.size()) return;  // another one now
         size_t i = 0;
         for (int32_t axis : j.axes) values[i++] = uint32_t(axis);
         for (bool button : j.buttons) values[i++] = button ? 0x80 : 0;
@@ -95,6 +101,7 @@ protected:
 
 private:
     int number;
+    size_t others = 0;
 };
 
 class HeadlessInputSystem : public InputSystem {

@@ -98,6 +98,7 @@ void SetKeyboardSettings(int delay, int speed) {
 }
 
 bool InjectKey(HWND window, int vk, bool down, bool extended) {
+    ws::InputScope scope;
     if (!IsWindow(window)) return false;
     HeadlessBackend& h = Headless();
     bool wasDown = h.keysDown.count(vk) != 0;
@@ -114,12 +115,14 @@ bool InjectKey(HWND window, int vk, bool down, bool extended) {
 }
 
 bool InjectText(HWND window, const std::string& utf8) {
+    ws::InputScope scope;
     if (!IsWindow(window)) return false;
     for (unsigned char c : Utf8ToLatin1(utf8)) PostMessage(window, WM_CHAR, WPARAM(c), 1);
     return true;
 }
 
 bool InjectMouseMove(HWND window, int x, int y) {
+    ws::InputScope scope;
     if (!IsWindow(window)) return false;
     ws::PointerAt(window, POINT{x, y});
     PostSetCursor(window, WM_MOUSEMOVE);
@@ -127,6 +130,7 @@ bool InjectMouseMove(HWND window, int x, int y) {
 }
 
 bool InjectMouseButton(HWND window, int button, bool down, int x, int y) {
+    ws::InputScope scope;
     static const WPARAM kBit[3] = {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON};
     static const uint32_t kDown[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     if (!IsWindow(window) || button < 0 || button > 2) return false;
@@ -142,6 +146,7 @@ bool InjectMouseButton(HWND window, int button, bool down, int x, int y) {
 }
 
 bool InjectMouseWheel(HWND window, int delta, int x, int y) {
+    ws::InputScope scope;
     if (!IsWindow(window)) return false;
     ws::PointerAt(window, POINT{x, y});
     POINT screen{x, y};
@@ -151,6 +156,7 @@ bool InjectMouseWheel(HWND window, int delta, int x, int y) {
 }
 
 bool InjectActivate(HWND window, bool active) {
+    ws::InputScope scope;
     if (!IsWindow(window)) return false;
     if (active)
         ws::Activate(window, true);
@@ -159,7 +165,10 @@ bool InjectActivate(HWND window, bool active) {
     return true;
 }
 
-bool InjectClose(HWND window) { return PostMessage(window, WM_CLOSE, 0, 0); }
+bool InjectClose(HWND window) {
+    ws::InputScope scope;
+    return PostMessage(window, WM_CLOSE, 0, 0);
+}
 
 bool InjectResize(HWND window, int width, int height) {
     if (!IsWindow(window) || width < 0 || height < 0) return false;

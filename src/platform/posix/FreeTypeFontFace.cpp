@@ -7,10 +7,107 @@
 #include FT_DRIVER_H
 #include FT_MODULE_H
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "platform/TextRasterizer.h"
+
+namespace plat {
+namespace {
+
+// FreeType and fontconfig are loaded when the first face is opened (the console's first
+// drawing), not at program start: most runs never draw the console, and mapping the two
+// libraries and their dependencies would cost every start. The macros below turn each call
+// of this file into a call through the loaded table.
+#define VELKOR_FREETYPE_FUNCTIONS(X) \
+    X(FT_Done_Face) \
+    X(FT_Done_FreeType) \
+    X(FT_Get_Char_Index) \
+    X(FT_GlyphSlot_Embolden) \
+    X(FT_Init_FreeType) \
+    X(FT_Load_Glyph) \
+    X(FT_New_Face) \
+    X(FT_Property_Set) \
+    X(FT_Render_Glyph) \
+    X(FT_Request_Size)
+#define VELKOR_FONTCONFIG_FUNCTIONS(X) \
+    X(FcInitLoadConfigAndFonts) \
+    X(FcPatternCreate) \
+    X(FcPatternAddString) \
+    X(FcPatternAddInteger) \
+    X(FcPatternAddBool) \
+    X(FcConfigSubstitute) \
+    X(FcDefaultSubstitute) \
+    X(FcFontMatch) \
+    X(FcPatternGetString) \
+    X(FcPatternGetInteger) \
+    X(FcPatternDestroy) \
+    X(FcConfigDestroy)
+
+struct FontLibraries {
+#define VELKOR_FONT_POINTER(name) decltype(&::name) name##_fn = nullptr;
+    VELKOR_FREETYPE_FUNCTIONS(VELKOR_FONT_POINTER)
+    VELKOR_FONTCONFIG_FUNCTIONS(VELKOR_FONT_POINTER)
+#undef VELKOR_FONT_POINTER
+    bool ok = false;
+};
+
+// Both libraries with every function, or ok false (the caller then has no installed face).
+// Kept loaded for the process's lifetime.
+FontLibraries LoadFontLibraries()
+{
+    FontLibraries f;
+    void* freetype = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
+    void* fontconfig = freetype ? dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL) : nullptr;
+    if (!fontconfig)
+        return f;
+    f.ok = true;
+#define VELKOR_FONT_LOAD(library, name)                                               \
+    f.name##_fn = reinterpret_cast<decltype(f.name##_fn)>(dlsym(library, #name)); \
+    f.ok = f.ok && f.name##_fn;
+#define VELKOR_FREETYPE_LOAD(name) VELKOR_FONT_LOAD(freetype, name)
+#define VELKOR_FONTCONFIG_LOAD(name) VELKOR_FONT_LOAD(fontconfig, name)
+    VELKOR_FREETYPE_FUNCTIONS(VELKOR_FREETYPE_LOAD)
+    VELKOR_FONTCONFIG_FUNCTIONS(VELKOR_FONTCONFIG_LOAD)
+#undef VELKOR_FREETYPE_LOAD
+#undef VELKOR_FONTCONFIG_LOAD
+#undef VELKOR_FONT_LOAD
+    return f;
+}
+
+const FontLibraries& Fonts()
+{
+    static const FontLibraries libraries = LoadFontLibraries();
+    return libraries;
+}
+
+}  // namespace
+}  // namespace plat
+
+#define FT_Done_Face (plat::Fonts().FT_Done_Face_fn)
+#define FT_Done_FreeType (plat::Fonts().FT_Done_FreeType_fn)
+#define FT_Get_Char_Index (plat::Fonts().FT_Get_Char_Index_fn)
+#define FT_GlyphSlot_Embolden (plat::Fonts().FT_GlyphSlot_Embolden_fn)
+#define FT_Init_FreeType (plat::Fonts().FT_Init_FreeType_fn)
+#define FT_Load_Glyph (plat::Fonts().FT_Load_Glyph_fn)
+#define FT_New_Face (plat::Fonts().FT_New_Face_fn)
+#define FT_Property_Set (plat::Fonts().FT_Property_Set_fn)
+#define FT_Render_Glyph (plat::Fonts().FT_Render_Glyph_fn)
+#define FT_Request_Size (plat::Fonts().FT_Request_Size_fn)
+#define FcInitLoadConfigAndFonts (plat::Fonts().FcInitLoadConfigAndFonts_fn)
+#define FcPatternCreate (plat::Fonts().FcPatternCreate_fn)
+#define FcPatternAddString (plat::Fonts().FcPatternAddString_fn)
+#define FcPatternAddInteger (plat::Fonts().FcPatternAddInteger_fn)
+#define FcPatternAddBool (plat::Fonts().FcPatternAddBool_fn)
+#define FcConfigSubstitute (plat::Fonts().FcConfigSubstitute_fn)
+#define FcDefaultSubstitute (plat::Fonts().FcDefaultSubstitute_fn)
+#define FcFontMatch (plat::Fonts().FcFontMatch_fn)
+#define FcPatternGetString (plat::Fonts().FcPatternGetString_fn)
+#define FcPatternGetInteger (plat::Fonts().FcPatternGetInteger_fn)
+#define FcPatternDestroy (plat::Fonts().FcPatternDestroy_fn)
+#define FcConfigDestroy (plat::Fonts().FcConfigDestroy_fn)
 
 namespace plat {
 namespace {
@@ -153,7 +250,7 @@ bool MatchFace(const char* family, bool bold, std::string& file, int& index, int
 
 std::unique_ptr<FontFace> OpenFontFace(const char* family, int cellHeight, bool bold)
 {
-    if (!family || cellHeight <= 0)
+    if (!family || cellHeight <= 0 || !Fonts().ok)
         return nullptr;
     std::string file;
     int index = 0;

@@ -18,10 +18,20 @@ int64_t MonotonicNanos() {
     return int64_t(ts.tv_sec) * kNanosPerSecond + ts.tv_nsec;
 }
 
+// The tick count's zero: the program's start (taken during static initialisation, or by the
+// first call if that comes earlier). Counting from boot would hand the fixed-step clock, which
+// holds the count in a float, values that lose their milliseconds after a few days of uptime.
+int64_t ProgramStartNanos() {
+    static const int64_t start = MonotonicNanos();
+    return start;
+}
+[[maybe_unused]] const int64_t g_programStartTaken = ProgramStartNanos();
+
 }  // namespace
 
-// Truncation to 32 bits gives the wrap-around at 2^32 ms that callers of a tick count expect.
-uint32_t GetTickCount() { return uint32_t(uint64_t(MonotonicNanos() / 1000000)); }
+// Milliseconds since the program started. Truncation to 32 bits gives the wrap-around at
+// 2^32 ms that callers of a tick count expect.
+uint32_t GetTickCount() { return uint32_t(uint64_t((MonotonicNanos() - ProgramStartNanos()) / 1000000)); }
 
 bool QueryPerformanceCounter(int64_t& count) {
     count = MonotonicNanos();

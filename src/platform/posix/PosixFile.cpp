@@ -26,16 +26,21 @@ FileHandle OpenFile(const char* path, int mode) {
         default: return kInvalidFile;
     }
     std::string native = NativePath(path);
+    // Reading takes regular files only: a FIFO would block the open (and the reads) until some
+    // other program writes, and a device such as /dev/zero never ends. Opened without blocking
+    // so the check can be made; the flag is cleared again for a regular file.
+    const bool reads = mode == kFileRead || mode == kFileReadWrite;
     int fd;
     do {
-        fd = ::open(native.c_str(), flags | O_CLOEXEC, 0644);
+        fd = ::open(native.c_str(), flags | O_CLOEXEC | (reads ? O_NONBLOCK : 0), 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return kInvalidFile;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (reads && !S_ISREG(st.st_mode))) {
         ::close(fd);
         return kInvalidFile;
     }
+    if (reads) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif

@@ -48,7 +48,8 @@ private:
 
 AudioResult CreateSdlAudioDevice(std::unique_ptr<AudioDevice>& device) {
     device.reset();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return DSERR_NODRIVER;
+    std::string unavailable;
+    if (!sdl::LoadSdl(unavailable) || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return DSERR_NODRIVER;
     auto mixer = std::make_shared<Mixer>();
     SDL_AudioSpec want{};
     want.freq = kMixRate;

@@ -2,6 +2,7 @@
 // the window with the aspect ratio kept and sharp pixels, presented with vsync.
 #include <SDL.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/DisplayBackend.h"
@@ -64,25 +65,66 @@ bool Upload(SdlWindow& w, const void* bits, const PixelFormat& format, const uin
     return true;
 }
 
+// Waits out the rest of the frame time since the last picture: without vsync, and whenever a
+// picture is not presented again, nothing else keeps the game's loop from spinning.
+void Pace(SdlWindow& w) {
+    uint32_t since = SDL_GetTicks() - w.lastPresentMs;
+    if (since < kFrameMs) SDL_Delay(kFrameMs - since);
+    w.lastPresentMs = SDL_GetTicks();
+}
+
+size_t PictureBytes(const PixelFormat& format) { return size_t(format.pitch) * size_t(format.height); }
+
+// Whether the window already shows this picture at this output size.
+bool AlreadyShown(const SdlWindow& w, const void* bits, const PixelFormat& format, const uint32_t* palette,
+                  int outputWidth, int outputHeight) {
+    if (w.repaint || w.shownDepth != format.depth || w.shownWidth != format.width ||
+        w.shownHeight != format.height || w.shownPitch != format.pitch || w.shownOutputWidth != outputWidth ||
+        w.shownOutputHeight != outputHeight || w.shownBits.size() != PictureBytes(format))
+        return false;
+    if (format.depth <= 8 && palette && std::memcmp(w.shownPalette.data(), palette, sizeof(w.shownPalette)) != 0)
+        return false;
+    return std::memcmp(w.shownBits.data(), bits, w.shownBits.size()) == 0;
+}
+
+void RememberShown(SdlWindow& w, const void* bits, const PixelFormat& format, const uint32_t* palette,
+                   int outputWidth, int outputHeight) {
+    const uint8_t* source = static_cast<const uint8_t*>(bits);
+    w.shownBits.assign(source, source + PictureBytes(format));
+    w.shownDepth = format.depth;
+    w.shownWidth = format.width;
+    w.shownHeight = format.height;
+    w.shownPitch = format.pitch;
+    w.shownOutputWidth = outputWidth;
+    w.shownOutputHeight = outputHeight;
+    if (format.depth <= 8 && palette) std::memcpy(w.shownPalette.data(), palette, sizeof(w.shownPalette));
+    w.repaint = false;
+}
+
 bool ShowPicture(HWND handle, const void* bits, const PixelFormat& format, const uint32_t* palette) {
     SdlWindow* w = Find(handle);
-    if (!w || !EnsureRenderer(*w) || !Upload(*w, bits, format, palette)) return false;
-    w->pictureWidth = format.width;
-    w->pictureHeight = format.height;
+    if (!w || !EnsureRenderer(*w)) return false;
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(w->renderer, &outputWidth, &outputHeight);
+    // A game at rest hands over the same picture sixty times a second; the window keeps
+    // showing it, so only the wait is left.
+    if (AlreadyShown(*w, bits, format, palette, outputWidth, outputHeight)) {
+        Pace(*w);
+        return true;
+    }
+    if (!Upload(*w, bits, format, palette)) return false;
+    w->pictureWidth = format.width;
+    w->pictureHeight = format.height;
     FitBox box = FitPicture(outputWidth, outputHeight, format.width, format.height);
     SDL_Rect target{box.x, box.y, box.width, box.height};
     SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
     SDL_RenderClear(w->renderer);
     SDL_RenderCopy(w->renderer, w->texture, nullptr, &target);
-    if (!w->vsync) {
-        // Without vsync an idle game would present as fast as the CPU allows.
-        uint32_t since = SDL_GetTicks() - w->lastPresentMs;
-        if (since < kFrameMs) SDL_Delay(kFrameMs - since);
-        w->lastPresentMs = SDL_GetTicks();
-    }
+    if (!w->vsync) Pace(*w);
     SDL_RenderPresent(w->renderer);
+    ++w->presents;
+    if (w->vsync) w->lastPresentMs = SDL_GetTicks();
+    RememberShown(*w, bits, format, palette, outputWidth, outputHeight);
     return true;
 }
 
@@ -106,6 +148,7 @@ public:
         w->fullscreen = false;
         w->coveringByHand = false;
         w->pictureWidth = w->pictureHeight = 0;
+        w->repaint = true;
         ApplyGeometry(window);
         InvalidateRect(window, nullptr, false);
     }
@@ -173,6 +216,7 @@ FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth)
     }
     w->fullscreen = true;
     w->coveringByHand = !framed;
+    w->repaint = true;
     w->pictureWidth = width;
     w->pictureHeight = height;
     return new DesktopSurface(window, width, height, displayDepth);

@@ -157,7 +157,8 @@ public:
 }  // namespace
 
 InputSystem* CreateSdlInputSystem(HWND window) {
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
+    std::string unavailable;
+    if (!sdl::LoadSdl(unavailable) || SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
     return new SdlInputSystem();
 }
 

@@ -100,6 +100,7 @@ public:
     SDL_Cursor* arrow = nullptr;
 
     bool Start(std::string& reason) override {
+        if (!LoadSdl(reason)) return false;
         // The last window closing must not end SDL's event flow: WM_CLOSE handles it.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -313,7 +314,10 @@ private:
         if (!handle || !w) return;
         switch (event.event) {
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED: InvalidateRect(handle, nullptr, false); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            w->repaint = true;
+            InvalidateRect(handle, nullptr, false);
+            break;
         case SDL_WINDOWEVENT_MOVED:
             if (!w->fullscreen) ws::NativeMoved(handle, event.data1, event.data2);
             break;
@@ -322,6 +326,7 @@ private:
             // Only a frame the user may drag changes the client; other sizes are ours to keep.
             if (!w->fullscreen && record && (record->style & WS_THICKFRAME))
                 ws::NativeResized(handle, event.data1, event.data2);
+            w->repaint = true;
             InvalidateRect(handle, nullptr, false);
             break;
         }

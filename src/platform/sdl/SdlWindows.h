@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "platform/WindowSystem.h"
 #include "platform/sdl/PictureFit.h"
 
@@ -21,6 +25,17 @@ struct SdlWindow {
     bool fullscreen = false;     // a full-screen surface owns the window
     bool coveringByHand = false;  // full screen without a window manager: a frameless window
     uint32_t lastPresentMs = 0;  // for pacing when the renderer has no vsync
+    // The picture last presented, to present a picture again only when it changed: the page's
+    // pixels as they were handed over, their layout, the palette of a palette picture and the
+    // size of the output it was scaled to.
+    std::vector<uint8_t> shownBits;
+    int shownDepth = 0, shownWidth = 0, shownHeight = 0, shownPitch = 0;
+    int shownOutputWidth = 0, shownOutputHeight = 0;
+    std::array<uint32_t, 256> shownPalette{};
+    // The window system lost what the window showed (shown, exposed, resized, mode switched):
+    // the next picture is presented even when it did not change.
+    bool repaint = true;
+    uint64_t presents = 0;  // pictures presented to the window so far
 };
 
 SdlWindow* Find(HWND window);

@@ -4,7 +4,19 @@
 
 namespace plat::win32 {
 
-uint32_t GetTickCount() { return ::GetTickCount(); }
+namespace {
+// The tick count's zero: the program's start. Counting from boot would hand the fixed-step
+// clock, which holds the count in a float, values that lose their milliseconds after a few
+// days of uptime.
+ULONGLONG ProgramStartMs() {
+    static const ULONGLONG start = ::GetTickCount64();
+    return start;
+}
+[[maybe_unused]] const ULONGLONG g_programStartTaken = ProgramStartMs();
+}  // namespace
+
+// Truncation to 32 bits gives the wrap-around at 2^32 ms that callers of a tick count expect.
+uint32_t GetTickCount() { return uint32_t(::GetTickCount64() - ProgramStartMs()); }
 
 bool QueryPerformanceCounter(int64_t& count) {
     LARGE_INTEGER value;

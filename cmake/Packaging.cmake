@@ -1,0 +1,41 @@
+# The Debian package: `cpack -G DEB` in a build folder makes trn6_<version>_<arch>.deb from
+# what `cmake --install` puts in place (the game and its data under share/trn6, the trn6
+# command, the desktop entry and icon) plus the manual page below. dpkg-shlibdeps (dpkg-dev)
+# works out the library dependencies from the program itself.
+if(NOT TARGET trn6 OR WIN32)
+  return()
+endif()
+include(GNUInstallDirs)
+
+# The manual page, compressed as Debian ships them.
+set(_man ${CMAKE_BINARY_DIR}/man/trn6.6)
+add_custom_command(OUTPUT ${_man}.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/doc/trn6.6 ${_man}
+  COMMAND gzip -9nf ${_man}
+  DEPENDS ${CMAKE_SOURCE_DIR}/doc/trn6.6
+  COMMENT "Compressing the manual page")
+add_custom_target(trn6_manual ALL DEPENDS ${_man}.gz)
+install(FILES ${_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+set(CPACK_PACKAGE_NAME trn6)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Velkor")
+set(CPACK_PACKAGE_CONTACT "TRN6 developers <trn6@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "armpit-shaving arcade game in a text-mode window")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Customers come one after another; with the mouse the player lathers each armpit\n"
+  "with a brush and shaves it with a razor down to the hair length the customer\n"
+  "asked for, without cutting the skin and before their patience runs out.\n"
+  "The game draws an emulated 80x25 text console in a window or in full screen.")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Shipped without debugging symbols, as Debian packages are (a tenth of the size).
+set(CPACK_STRIP_FILES ON)
+# The console font: the "Arial" face that fontconfig resolves; the game runs without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+include(CPack)

@@ -1,0 +1,255 @@
+#include "game/CScriptRecorder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/CLevel.h"
+#include "game/CScreenDecoder.h"
+#include "game/CShaveApp.h"
+#include "graphics/CGfxPage.h"
+#include "input/KeyTables.h"
+#include "platform/Clock.h"
+#include "platform/RecordFile.h"
+#include "platform/WindowSystem.h"
+
+namespace {
+
+constexpr int kFullscreenOriginY = 90;
+// Held-back input beyond this is settled at once: the crash signals can write 4 KB of tail.
+constexpr size_t kMaxHeldBytes = 2048;
+constexpr uint64_t kExtendedKeyBit = 1ull << 24;
+
+// The key code (DirectInput scan code) of a key message: the scan code it carries, else the
+// one its virtual key stands for; 0 when it has none.
+int KeyCodeOf(plat::WPARAM vk, plat::LPARAM lParam) {
+    bool extended = (uint64_t(lParam) & kExtendedKeyBit) != 0;
+    int scan = int((uint64_t(lParam) >> 16) & 0xFF);
+    if (scan != 0) return scan | (extended ? 0x80 : 0);
+    if (extended && vk == plat::WPARAM(plat::VK_RETURN)) return 156;
+    if (extended && vk == plat::WPARAM(plat::VK_MENU)) return 184;
+    if (extended && vk == plat::WPARAM(plat::VK_CONTROL)) return 157;
+    return WindowKeyToKeyCode(int(vk));
+}
+
+// A Latin-1 character as UTF-8 (the script is UTF-8).
+void AppendLatin1(std::string& out, unsigned char c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// A page over memory holding a copy of another page's pixels.
+class PageCopy : public CGfxPage {
+public:
+    void CopyFrom(CGfxPage& page) {
+        if (GetWidth() != page.GetWidth() || GetHeight() != page.GetHeight() || GetDepth() != page.GetDepth()) {
+            SetupPage(0, page.GetWidth(), page.GetHeight(), page.GetDepth());
+            memory.assign(size_t(GetPitch()) * size_t(GetHeight()), 0);
+            bits = memory.data();
+        }
+        bool lock = page.NeedsLock();
+        if (lock) page.LockForDraw();
+        if (const uint8_t* from = page.GetBits()) {
+            size_t row = size_t(std::min(GetPitch(), page.GetPitch()));
+            for (int y = 0; y < GetHeight(); ++y)
+                std::memcpy(bits + ptrdiff_t(y) * GetPitch(), from + ptrdiff_t(y) * page.GetPitch(), row);
+        }
+        if (lock) page.ReleaseAfterDraw();
+    }
+
+private:
+    std::vector<uint8_t> memory;
+};
+
+}  // namespace
+
+CScriptRecorder::CScriptRecorder() = default;
+CScriptRecorder::~CScriptRecorder() = default;
+
+bool CScriptRecorder::Start(const std::string& path, std::string& error) {
+    if (!plat::OpenRecordFile(path, error)) return false;
+    recording = true;
+    seed = RandomState();
+    plat::StartRecordedClock();
+    return true;
+}
+
+void CScriptRecorder::Attach(CShaveApp& target) {
+    app = &target;
+    plat::SetInputHook([this](const plat::MSG& message) { OnInput(message); });
+}
+
+void CScriptRecorder::Append(const std::string& text) {
+    if (!text.empty() && !plat::AppendRecord(text)) writeFailed = true;
+}
+
+void CScriptRecorder::WriteHead() {
+    if (headWritten) return;
+    headWritten = true;
+    std::string head = "# Recorded with trn6 --record; replay with trn6 --script FILE.\n";
+    head += "seed " + std::to_string(seed) + "\n";
+    bool fullscreen = app && app->IsFullscreen();
+    head += std::string("display ") + (fullscreen ? "fullscreen" : "window") + "\n";
+    plat::RECT client{};
+    if (app && plat::GetClientRect(app->GetWindow(), client))
+        head += "window-size " + std::to_string(client.right) + " " + std::to_string(client.bottom) + "\n";
+    Append(head);
+}
+
+std::string CScriptRecorder::PassLine(int64_t count) const {
+    if (count <= 0) return "";
+    return "pass " + std::to_string(passMs) + (count > 1 ? " " + std::to_string(count) : "") + "\n";
+}
+
+void CScriptRecorder::FlushTyped() {
+    if (typed.empty()) return;
+    held += "type " + typed + "\n";
+    typed.clear();
+}
+
+void CScriptRecorder::Settle() {
+    FlushTyped();
+    // A pass line holds at most the count the language takes.
+    std::string text;
+    for (int64_t left = passCount; left > 0; left -= 10'000'000) text += PassLine(left > 10'000'000 ? 10'000'000 : left);
+    Append(text + held);
+    passCount = 0;
+    held.clear();
+}
+
+void CScriptRecorder::UpdateTail() {
+    plat::SetRecordTail(PassLine(passCount) + held + (typed.empty() ? "" : "type " + typed + "\n"));
+}
+
+void CScriptRecorder::KeepScreen() {
+    if (!app || app->FramesDrawn() == shownFrame) return;
+    CGfxPage* page = app->GetPage();
+    if (!page) return;
+    shownFrame = app->FramesDrawn();
+    if (!shown) shown = std::make_unique<PageCopy>();
+    static_cast<PageCopy&>(*shown).CopyFrom(*page);
+    shownFullscreen = app->IsFullscreen();
+}
+
+void CScriptRecorder::OnPass() {
+    if (!recording) return;
+    WriteHead();
+    KeepScreen();  // what the last frame shows, before this pass draws over it
+    uint32_t ms = plat::MarkPass();
+    if (held.empty() && typed.empty() && passCount > 0 && passCount < 10'000'000 && ms == passMs) {
+        ++passCount;
+    } else {
+        Settle();
+        passMs = ms;
+        passCount = 1;
+    }
+    UpdateTail();
+}
+
+void CScriptRecorder::OnInput(const plat::MSG& m) {
+    if (!recording || !app || m.hwnd != app->GetWindow()) return;
+    WriteHead();
+    std::string line;
+    auto mouseAt = [&](plat::LPARAM lParam) {
+        int x = plat::SignedLowWord(uint64_t(lParam)), y = plat::SignedHighWord(uint64_t(lParam));
+        if (x == mouseX && y == mouseY) return;
+        mouseX = x;
+        mouseY = y;
+        line += "mouse " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    };
+    switch (m.message) {
+    case plat::WM_CHAR: {
+        auto c = static_cast<unsigned char>(m.wParam);
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return;  // made from keys again on replay
+        AppendLatin1(typed, c);
+        UpdateTail();
+        return;
+    }
+    case plat::WM_MOUSEMOVE: mouseAt(m.lParam); break;
+    case plat::WM_LBUTTONDOWN:
+    case plat::WM_LBUTTONUP:
+    case plat::WM_RBUTTONDOWN:
+    case plat::WM_RBUTTONUP:
+    case plat::WM_MBUTTONDOWN:
+    case plat::WM_MBUTTONUP: {
+        static const char* const kButtons[] = {"left", "right", "middle"};
+        int index = m.message <= plat::WM_LBUTTONUP ? 0 : m.message <= plat::WM_RBUTTONUP ? 1 : 2;
+        bool down = m.message == plat::WM_LBUTTONDOWN || m.message == plat::WM_RBUTTONDOWN ||
+                    m.message == plat::WM_MBUTTONDOWN;
+        mouseAt(m.lParam);
+        line += std::string(down ? "press " : "release ") + kButtons[index] + "\n";
+        break;
+    }
+    case plat::WM_KEYDOWN:
+    case plat::WM_SYSKEYDOWN:
+    case plat::WM_KEYUP:
+    case plat::WM_SYSKEYUP: {
+        bool down = m.message == plat::WM_KEYDOWN || m.message == plat::WM_SYSKEYDOWN;
+        int code = KeyCodeOf(m.wParam, m.lParam);
+        if (code <= 0 || code > 255) {
+            line = "# a key without a scan code (virtual key " + std::to_string(m.wParam) + ") is left out\n";
+        } else {
+            line = std::string(down ? "key-down " : "key-up ") + std::to_string(code) + "\n";
+        }
+        break;
+    }
+    case plat::WM_ACTIVATE:
+        line = plat::LowWord(uint64_t(m.wParam)) == int(plat::WA_INACTIVE) ? "focus out\n" : "focus in\n";
+        break;
+    case plat::WM_CLOSE:
+        // The close button: the screen it closes on is the last one; "quit" ends the recording.
+        KeepScreen();
+        closedByUser = true;
+        return;
+    default: return;  // the wheel and the cursor's shape play no part in the game
+    }
+    FlushTyped();
+    held += line;
+    if (held.size() > kMaxHeldBytes) Settle();
+    UpdateTail();
+}
+
+std::string CScriptRecorder::ExpectLines() {
+    if (!shown || !app) return "# no frame was drawn: nothing to expect\n";
+    std::vector<DecodedCell> screen =
+        CScreenDecoder(app->FontImage()).Decode(*shown, shownFullscreen ? kFullscreenOriginY : 0);
+    std::string text = "# The last screen, row by row (each row is 80 characters, trailing spaces included).\n";
+    for (int row = 0; row < kScreenRows; ++row) {
+        text += "expect " + std::to_string(row) + " 0 ";
+        for (int col = 0; col < kScreenColumns; ++col)
+            CScreenDecoder::AppendUtf8(text, CScreenDecoder::ToUnicode(screen[size_t(row * kScreenColumns + col)].c));
+        text += "\n";
+    }
+    return text;
+}
+
+bool CScriptRecorder::Finish() {
+    if (!recording) return true;
+    recording = false;
+    plat::SetInputHook(nullptr);
+    WriteHead();
+    FlushTyped();
+    if (closedByUser || passCount == 0) {
+        Settle();
+        Append(ExpectLines());
+        if (closedByUser) Append("quit\n");
+    } else {
+        // The program ended in its last pass (Escape on the title, a quit command): the replay
+        // checks the screen before that pass runs.
+        int64_t last = passCount;
+        passCount = last - 1;
+        std::string after = held;
+        held.clear();
+        Settle();
+        Append(ExpectLines());
+        passCount = 1;
+        held = after;
+        Settle();
+    }
+    plat::SetRecordTail("");
+    plat::CloseRecordFile();
+    return !writeFailed;
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/UserFolders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets XDG_DATA_HOME and HOME for one test and puts them back afterwards.
+class UserFoldersTest : public ::testing::Test {
+protected:
+    const fs::path root = fs::path(VELKOR_BINARY_DIR) / "user_folders_test";
+
+    void SetUp() override {
+        Save("XDG_DATA_HOME", savedXdg, hadXdg);
+        Save("HOME", savedHome, hadHome);
+        fs::remove_all(root);
+        fs::create_directories(root / "home");
+        std::ofstream(root / "file") << "x";
+    }
+    void TearDown() override {
+        Restore("XDG_DATA_HOME", savedXdg, hadXdg);
+        Restore("HOME", savedHome, hadHome);
+        fs::remove_all(root);
+    }
+
+private:
+    std::string savedXdg, savedHome;
+    bool hadXdg = false, hadHome = false;
+    static void Save(const char* name, std::string& value, bool& had) {
+        const char* v = std::getenv(name);
+        had = v != nullptr;
+        value = v ? v : "";
+    }
+    static void Restore(const char* name, const std::string& value, bool had) {
+        if (had)
+            ::setenv(name, value.c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+};
+
+// The tests run as root, who may write anywhere: a folder under a regular file and the
+// system's program tree are the cases that refuse even root.
+TEST_F(UserFoldersTest, WritableFolders) {
+    struct Case {
+        fs::path folder;
+        bool writable;
+    };
+    const Case cases[] = {
+        {root / "home", true},
+        {root / "home" / "", true},
+        {root / "missing", false},
+        {root / "file", false},          // a file is not a folder
+        {root / "file" / "sub", false},  // nothing can be made under a file
+        {"/usr/share", false},           // installed programs stay as shipped
+        {"/usr", false},
+        {"/usr/../tmp", true},           // the tree is judged by where the path really leads
+    };
+    for (const Case& c : cases) EXPECT_EQ(plat::FolderWritable(c.folder.string()), c.writable) << c.folder;
+}
+
+TEST_F(UserFoldersTest, DataFolderFollowsXdgThenHome) {
+    struct Case {
+        const char* xdg;  // null: unset
+        fs::path expected;
+    };
+    const std::string home = (root / "home").string();
+    const std::string xdg = (root / "xdg").string();
+    const Case cases[] = {
+        {nullptr, root / "home" / ".local" / "share" / "trn6" / ""},
+        {"", root / "home" / ".local" / "share" / "trn6" / ""},
+        {"relative/data", root / "home" / ".local" / "share" / "trn6" / ""},  // relative values are ignored
+        {xdg.c_str(), root / "xdg" / "trn6" / ""},
+    };
+    ::setenv("HOME", home.c_str(), 1);
+    for (const Case& c : cases) {
+        if (c.xdg)
+            ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        std::string error;
+        EXPECT_EQ(plat::UserDataFolder("trn6", error), c.expected.string()) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(error, "");
+        EXPECT_TRUE(fs::is_directory(c.expected));
+        // Made for the user alone.
+        EXPECT_EQ(fs::status(c.expected).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+}
+
+TEST_F(UserFoldersTest, DataFolderThatCannotBeMadeSaysWhy) {
+    ::setenv("XDG_DATA_HOME", (root / "file" / "data").c_str(), 1);
+    std::string error;
+    EXPECT_EQ(plat::UserDataFolder("trn6", error), "");
+    EXPECT_NE(error.find((root / "file" / "data").string()), std::string::npos) << error;
+}
+
+}  // namespace
