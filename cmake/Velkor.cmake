@@ -10,9 +10,9 @@ endfunction()
 function(velkor_test_folder folder)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(WIN32)
-    # Tests of the SDL and POSIX backends (the log channel's socket among them) stay with the
+    # Tests of the SDL and POSIX backends (the log channel's socket and the XDG folders among them) stay with the
     # Linux build; Win32* tests only here.
-    list(FILTER _src EXCLUDE REGEX "/(Sdl|Posix)[^/]*\\.cpp$|/LogChannelTest\\.cpp$")
+    list(FILTER _src EXCLUDE REGEX "/(Sdl|Posix)[^/]*\\.cpp$|/(LogChannel|UserFolders)Test\\.cpp$")
   else()
     list(FILTER _src EXCLUDE REGEX "/Win32[^/]*\\.cpp$")
   endif()
