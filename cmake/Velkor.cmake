@@ -9,6 +9,13 @@ endfunction()
 # A test program per folder under tests/, linked against the whole framework.
 function(velkor_test_folder folder)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(WIN32)
+    # Tests of the SDL and POSIX backends (the log channel's socket and the XDG folders among them) stay with the
+    # Linux build; Win32* tests only here.
+    list(FILTER _src EXCLUDE REGEX "/(Sdl|Posix)[^/]*\\.cpp$|/(LogChannel|UserFolders)Test\\.cpp$")
+  else()
+    list(FILTER _src EXCLUDE REGEX "/Win32[^/]*\\.cpp$")
+  endif()
   if(NOT _src)
     return()
   endif()
@@ -18,6 +25,11 @@ function(velkor_test_folder folder)
   target_include_directories(${_name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${_name} PRIVATE VELKOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                               VELKOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(CMAKE_CROSSCOMPILING)
+    # One test per program: listing the cases would start Wine for every program at build time.
+    add_test(NAME ${_name} COMMAND ${_name})
+    return()
+  endif()
   # Only one variable fits here (the discovered tests split a list); the test presets set
   # SDL_AUDIODRIVER too.
   gtest_discover_tests(${_name} DISCOVERY_TIMEOUT 60

@@ -22,4 +22,6 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan --target test_sound -j 2
 echo "=== tsan tests ==="
 ctest --preset tsan || status=1
+# The Windows build: cross-built with mingw-w64, its tests and the real window under Wine.
+bash scripts/test-windows.sh --window || status=1
 exit $status

@@ -2,8 +2,9 @@
 """Makes data/icon.bmp, the window icon (resource ICON 101): a 32 x 32 picture of a razor over
 light-magenta skin with a few black hairs, in the game's text-mode colours.
 
-Usage: tools/gen_icon.py data/icon.bmp data/icon.png
-(the BMP is the window icon; the PNG goes to the desktop's icon theme on install)
+Usage: tools/gen_icon.py data/icon.bmp data/icon.png [data/icon.ico]
+(the BMP is the window icon; the PNG goes to the desktop's icon theme on install; the ICO is
+the icon resource of the Windows build, named in src/platform/win32/trn6.rc)
 """
 import struct
 import sys
@@ -46,6 +47,17 @@ def bmp(px):
     return header + info + image
 
 
+def ico(px):
+    """The same picture as a Windows icon file: one 24-bit image and an all-opaque mask."""
+    image = bmp(px)[54:]
+    mask = bytes(SIZE // 8 * SIZE)  # rows of 4 bytes, so already whole 32-bit words
+    info = struct.pack("<IiiHHIIiiII", 40, SIZE, 2 * SIZE, 1, 24, 0, len(image) + len(mask), 0, 0, 0, 0)
+    body = info + image + mask
+    header = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 24, len(body), 6 + 16)
+    return header + entry + body
+
+
 def png(px):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
@@ -55,13 +67,16 @@ def png(px):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: gen_icon.py ICON.bmp ICON.png")
+    if len(sys.argv) not in (3, 4):
+        sys.exit("usage: gen_icon.py ICON.bmp ICON.png [ICON.ico]")
     px = picture()
     with open(sys.argv[1], "wb") as f:
         f.write(bmp(px))
     with open(sys.argv[2], "wb") as f:
         f.write(png(px))
+    if len(sys.argv) == 4:
+        with open(sys.argv[3], "wb") as f:
+            f.write(ico(px))
 
 
 if __name__ == "__main__":

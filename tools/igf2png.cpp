@@ -10,6 +10,7 @@
 #include "graphics/CImage.h"
 #include "graphics/CPalette.h"
 #include "graphics/PngExport.h"
+#include "platform/Png.h"
 #include "text/Stream.h"
 
 namespace {
@@ -49,6 +50,11 @@ int main(int argc, char** argv) {
     if (argc < 2 || argc > 3 || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) {
         std::fprintf(stderr, "usage: igf2png input.igf [output.png]\n");
         return 2;
+    }
+    if (!plat::PngAvailable()) {
+        std::fprintf(stderr, "igf2png: PNG output is not available in the Windows build; convert the .igf with "
+                             "the Linux build's igf2png\n");
+        return 1;
     }
     std::string input = argv[1];
     std::string output = argc == 3 ? argv[2] : input;

@@ -15,6 +15,7 @@
 #include "input/KeyTables.h"
 #include "platform/Clock.h"
 #include "platform/InputDevices.h"
+#include "platform/Png.h"
 #include "platform/WindowSystem.h"
 
 namespace {
@@ -263,6 +264,10 @@ bool CScriptRunner::Load(const std::string& scriptPath, std::string& error) {
             return false;
         }
         if (c.verb.empty()) continue;
+        if (c.verb == "png" && !plat::PngAvailable()) {
+            error = where + "png is not available in this build (it has no PNG library); use text, or the Linux build";
+            return false;
+        }
         if (IsHeadVerb(c.verb) && playing) {
             error = where + c.verb + " sets up the start: it belongs at the head of the script, before the first command that plays";
             return false;

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
 
     CScriptRunner runner;
     CScriptRecorder recorder;
-    plat::SelectBackend(headless ? "headless" : "sdl");
+    plat::SelectBackend(headless ? "headless" : plat::PlayBackendName());
     if (!script.empty()) {
         std::string error;
         if (!runner.Load(script, error)) {

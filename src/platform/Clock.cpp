@@ -4,7 +4,13 @@
 
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessClock.h"
+#ifdef _WIN32
+#include "platform/win32/Win32Clock.h"
+namespace plat { namespace native = win32; }
+#else
 #include "platform/posix/PosixClock.h"
+namespace plat { namespace native = posix; }
+#endif
 
 namespace plat {
 namespace {
@@ -19,8 +25,8 @@ int64_t g_recordStartNanos = 0;
 
 int64_t RealNanos() {
     int64_t count = 0, frequency = 1;
-    posix::QueryPerformanceCounter(count);
-    posix::QueryPerformanceFrequency(frequency);
+    native::QueryPerformanceCounter(count);
+    native::QueryPerformanceFrequency(frequency);
     return int64_t(double(count) * 1e9 / double(frequency));
 }
 
@@ -48,7 +54,7 @@ uint32_t MarkPass() {
 
 uint32_t GetTickCount() {
     if (Recorded()) return g_recordedMs;
-    return Headless() ? headless::VirtualTickCount() : posix::GetTickCount();
+    return Headless() ? headless::VirtualTickCount() : native::GetTickCount();
 }
 
 uint32_t TimeGetTime() { return GetTickCount(); }
@@ -58,27 +64,27 @@ bool QueryPerformanceCounter(int64_t& count) {
         count = int64_t(g_recordedMs.load()) * 1000;
         return true;
     }
-    if (!Headless()) return posix::QueryPerformanceCounter(count);
+    if (!Headless()) return native::QueryPerformanceCounter(count);
     count = headless::VirtualMicroseconds();
     return true;
 }
 
 bool QueryPerformanceFrequency(int64_t& frequency) {
-    if (!Headless() && !Recorded()) return posix::QueryPerformanceFrequency(frequency);
+    if (!Headless() && !Recorded()) return native::QueryPerformanceFrequency(frequency);
     frequency = kVirtualCounterFrequency;
     return true;
 }
 
 // Headless runs leave the thread where it is: test programs run side by side and would
 // otherwise all crowd onto the first CPU.
-bool BindThreadToLowestCpu() { return Headless() ? true : posix::BindThreadToLowestCpu(); }
+bool BindThreadToLowestCpu() { return Headless() ? true : native::BindThreadToLowestCpu(); }
 
 void Sleep(uint32_t ms) {
     if (g_recorded) g_recordedMs += ms;
     if (Headless())
         headless::AdvanceClock(ms);
     else
-        posix::Sleep(ms);
+        native::Sleep(ms);
 }
 
 }  // namespace plat

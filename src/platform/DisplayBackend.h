@@ -18,6 +18,11 @@ bool PresentToWindow(HWND window, const void* bits, const PixelFormat& format, c
 FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth);
 }  // namespace sdl
 
+namespace win32 {
+bool PresentToWindow(HWND window, const void* bits, const PixelFormat& format, const uint32_t* palette);
+FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth);
+}  // namespace win32
+
 // Bytes per row of a picture of that depth and width, rounded up to whole 32-bit words as
 // page memory is; 0 for an unknown depth.
 int RowBytes(int depth, int width);

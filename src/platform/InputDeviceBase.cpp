@@ -127,7 +127,12 @@ void InputDeviceBase::AddJoystickObjects(int axes, int buttons, int hats) {
 }
 
 InputSystem* CreateInputSystem(HWND window) {
-    return CurrentBackend() == BackendKind::Sdl ? CreateSdlInputSystem(window) : CreateHeadlessInputSystem(window);
+#ifdef _WIN32
+    if (CurrentBackend() == BackendKind::Win32) return CreateDirectInputSystem(window);
+#else
+    if (CurrentBackend() == BackendKind::Sdl) return CreateSdlInputSystem(window);
+#endif
+    return CreateHeadlessInputSystem(window);
 }
 
 }  // namespace plat

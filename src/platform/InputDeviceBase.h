@@ -49,5 +49,6 @@ private:
 // The backends' input systems, chosen by CreateInputSystem.
 InputSystem* CreateSdlInputSystem(HWND window);
 InputSystem* CreateHeadlessInputSystem(HWND window);
+InputSystem* CreateDirectInputSystem(HWND window);
 
 }  // namespace plat

@@ -7,6 +7,9 @@
 
 namespace plat {
 
+// Whether this build can write and read PNG files at all (the Windows build cannot).
+bool PngAvailable();
+
 // Writes width × height pixels of 8-bit red, green, blue (rows top first, no padding) as a
 // PNG file. False, with the reason in error when given, if the file cannot be written.
 bool WritePngRgb(const char* path, int width, int height, const uint8_t* rgb, std::string* error = nullptr);

@@ -56,6 +56,7 @@ public:
 
 WindowBackend& HeadlessWindowBackend();
 WindowBackend& SdlWindowBackend();
+WindowBackend& Win32WindowBackend();
 
 // ---- Services of the shared part for the backends ------------------------------------------
 namespace ws {

@@ -36,10 +36,15 @@ State& S() {
 }
 
 WindowBackend& Backend() {
-    return CurrentBackend() == BackendKind::Sdl ? SdlWindowBackend() : HeadlessWindowBackend();
+#ifdef _WIN32
+    if (CurrentBackend() == BackendKind::Win32) return Win32WindowBackend();
+#else
+    if (CurrentBackend() == BackendKind::Sdl) return SdlWindowBackend();
+#endif
+    return HeadlessWindowBackend();
 }
 
-bool& Started() { return S().started[CurrentBackend() == BackendKind::Sdl ? 1 : 0]; }
+bool& Started() { return S().started[CurrentBackend() == BackendKind::Headless ? 0 : 1]; }
 
 bool EnsureStarted() {
     std::string reason;

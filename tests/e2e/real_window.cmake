@@ -2,7 +2,7 @@
 # the close button. Registered once the game's application class exists; the test installs
 # the X tools it needs (scripts/install-deps.sh) and is skipped only when Xvfb is missing.
 find_package(Python3 COMPONENTS Interpreter)
-if(Python3_Interpreter_FOUND AND TARGET trn6 AND EXISTS ${CMAKE_SOURCE_DIR}/src/game/CShaveApp.cpp)
+if(NOT WIN32 AND Python3_Interpreter_FOUND AND TARGET trn6 AND EXISTS ${CMAKE_SOURCE_DIR}/src/game/CShaveApp.cpp)
   add_test(NAME RealWindow.PlayInXvfb
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/real_window.py $<TARGET_FILE:trn6>
                    ${CMAKE_SOURCE_DIR}/scripts/install-deps.sh)

@@ -199,6 +199,7 @@ std::vector<std::string> g_logged;
 
 TEST(CImageFontDefault, WithoutTypefacesTheBuiltinFaceIsUsedAndLogged)
 {
+    VELKOR_SKIP_WITHOUT_BARE_FONTS();
     NoFontsEnvironment noFonts;
     g_logged.clear();
     SetLogSink([](const char* text, size_t) { g_logged.emplace_back(text); });

@@ -21,6 +21,7 @@ std::vector<uint8_t> ReadBack(const std::string& path, int& width, int& height) 
 }  // namespace
 
 TEST(PngExport, EveryDepthGivesTheSameColours) {
+    if (!plat::PngAvailable()) GTEST_SKIP() << "this build has no PNG library";
     // One white, one mid-grey and one black pixel, written in each depth's own way.
     struct Case {
         int depth;
@@ -48,6 +49,7 @@ TEST(PngExport, EveryDepthGivesTheSameColours) {
 }
 
 TEST(PngExport, PalettePagesUseTheirPalette) {
+    if (!plat::PngAvailable()) GTEST_SKIP() << "this build has no PNG library";
     for (int depth : {1, 4, 8}) {
         MemoryPage page(10, 2, depth);
         page.palette.SetColor(1, 200, 10, 20);

@@ -5,7 +5,9 @@
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#ifndef _WIN32
 #include "platform/posix/PosixClock.h"
+#endif
 
 using namespace plat;
 
@@ -45,6 +47,7 @@ TEST_F(ClockTest, TickCountWrapsAt32Bits) {
     EXPECT_GE(count / frequency, 4294967) << "the counter itself does not wrap";
 }
 
+#ifndef _WIN32
 TEST_F(ClockTest, SystemClockIsMonotonicAndNanosecondFine) {
     SelectBackend("sdl");
     int64_t frequency = 0, a = 0, b = 0;
@@ -79,6 +82,27 @@ TEST_F(ClockTest, BindingLeavesTheThreadOnOneCpu) {
     EXPECT_EQ(cpus, 1);
     EXPECT_TRUE(BindThreadToLowestCpu()) << "headless leaves the thread alone and says yes";
 }
+#else
+TEST_F(ClockTest, WindowsPerformanceCounterIsMonotonicAndFollowsTheTicks) {
+    ASSERT_TRUE(SelectBackend(PlayBackendName()));
+    int64_t frequency = 0, a = 0, b = 0;
+    ASSERT_TRUE(QueryPerformanceFrequency(frequency));
+    EXPECT_GT(frequency, 1000);
+    ASSERT_TRUE(QueryPerformanceCounter(a));
+    uint32_t before = GetTickCount();
+    Sleep(30);
+    uint32_t after = GetTickCount();
+    ASSERT_TRUE(QueryPerformanceCounter(b));
+    EXPECT_GT(b, a);
+    // The tick count moves in steps of the system timer (often 15.6 ms); the counter is fine.
+    EXPECT_GE(after, before);
+    EXPECT_GE((b - a) * 1000 / frequency, 25) << "Sleep waits on the real clock";
+    bool bound = false;
+    std::thread worker([&] { bound = BindThreadToLowestCpu(); });
+    worker.join();
+    EXPECT_TRUE(bound);
+}
+#endif
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Points fontconfig at a configuration without font folders for the lifetime of the object,
-// so the tests see a machine that has no typeface installed.
+// so the tests see a machine that has no typeface installed. Windows always has its fonts
+// (GDI answers any family): there the tests that need a bare machine are skipped.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,14 @@
 #include <fstream>
 #include <optional>
 #include <string>
+
+#ifdef _WIN32
+#define VELKOR_SKIP_WITHOUT_BARE_FONTS() GTEST_SKIP() << "GDI always has fonts"
+inline int setenv(const char* name, const char* value, int) { return _putenv_s(name, value); }
+inline int unsetenv(const char* name) { return _putenv_s(name, ""); }
+#else
+#define VELKOR_SKIP_WITHOUT_BARE_FONTS() (void)0
+#endif
 
 class NoFontsEnvironment {
 public:

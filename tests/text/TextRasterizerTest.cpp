@@ -97,6 +97,7 @@ TEST(TextRasterizer, RejectsNonsenseRequests)
 
 TEST(TextRasterizer, NoInstalledFaceGivesNull)
 {
+    VELKOR_SKIP_WITHOUT_BARE_FONTS();
     NoFontsEnvironment noFonts;
     EXPECT_EQ(plat::OpenFontFace("Arial", 12, true), nullptr);
 }

@@ -7,6 +7,8 @@
 
 namespace plat {
 
+bool PngAvailable() { return true; }
+
 bool WritePngRgb(const char* path, int width, int height, const uint8_t* rgb, std::string* error) {
     if (!path || width <= 0 || height <= 0 || !rgb) {
         if (error) *error = "no pixels to write";

@@ -5,9 +5,6 @@
 #include "platform/Module.h"
 
 namespace plat {
-namespace {
-std::string g_commandLine;
-}
 
 std::string ExecutablePath() {
     char buffer[PATH_MAX];
@@ -15,28 +12,5 @@ std::string ExecutablePath() {
     if (n <= 0) return "";
     return std::string(buffer, size_t(n));
 }
-
-std::string JoinCommandLine(const std::vector<std::string>& arguments) {
-    std::string line;
-    for (const std::string& arg : arguments) {
-        if (!line.empty()) line += ' ';
-        // The splitter never keeps a double quote, so one inside an argument cannot be carried;
-        // it is left out rather than letting it split the argument in two.
-        std::string clean;
-        for (char c : arg)
-            if (c != '"') clean += c;
-        bool plain = !clean.empty() && clean.find(' ') == std::string::npos;
-        line += plain ? clean : "\"" + clean + "\"";
-    }
-    return line;
-}
-
-void SetProcessArguments(int argc, const char* const* argv) {
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
-    g_commandLine = JoinCommandLine(arguments);
-}
-
-const std::string& CommandLine() { return g_commandLine; }
 
 }  // namespace plat

@@ -1,0 +1,39 @@
+# Settings of the Windows build (cmake --preset windows, cross-compiled with mingw-w64).
+
+# One self-contained program: the C++ runtime and the thread library are linked in, so
+# trn6.exe and its data\ folder are all a player needs.
+add_link_options(-static -static-libgcc -static-libstdc++)
+# A windowed program (no console window of its own); tests and tools keep the console.
+set(VELKOR_WIN32_GUI_FLAG -mwindows)
+
+# Win32, GDI, DirectInput 8 (import library and its data formats), the multimedia timer.
+# DirectSound is loaded at run time ("dsound.dll"), so a machine without it still starts.
+set(VELKOR_PLATFORM_LIBS user32 gdi32 winmm dinput8 dxguid ole32)
+
+# Resource files named in platform/win32/trn6.rc are found in data/.
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_SOURCE_DIR}/data")
+
+# No Google Benchmark and no libFuzzer for this target.
+set(VELKOR_BENCH OFF CACHE BOOL "" FORCE)
+set(VELKOR_FUZZ OFF CACHE BOOL "" FORCE)
+
+if(VELKOR_TESTS AND NOT TARGET GTest::gtest)
+  # GoogleTest for Windows, built from the sources Debian's googletest package installs.
+  set(VELKOR_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+  if(NOT EXISTS ${VELKOR_GTEST_SOURCE}/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest sources not found in ${VELKOR_GTEST_SOURCE}: "
+                        "install Debian's googletest package (scripts/install-windows-deps.sh)")
+  endif()
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(${VELKOR_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Newer GoogleTest sources name their targets GTest::… themselves.
+  foreach(_t gtest gtest_main gmock)
+    if(NOT TARGET GTest::${_t})
+      add_library(GTest::${_t} ALIAS ${_t})
+    endif()
+  endforeach()
+  # find_package(GTest) in tests/ then finds these targets.
+  set(GTest_FOUND TRUE)
+  set(GTEST_FOUND TRUE)
+endif()

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""trn6.exe in a real window under Wine on a virtual X server: the window titled "TRN6" has a
+640 x 300 client whose pixels equal the page the headless run draws for the title and for
+the first request after P; Alt+Enter goes to full screen and back; a brush stroke made with
+xdotool changes the foam count on the status line; the close button ends the program with
+exit code 0. The reference pages come from the headless run of the Linux build (the Windows
+build writes no PNG files).
+
+usage: real_window_windows.py TRN6.EXE LINUX-TRN6
+Exit codes: 0 passed, 1 failed, 77 skipped (Wine or the X tools missing).
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import real_window as rw  # noqa: E402
+
+CELL_W, CELL_H = 8, 12
+FOAM_ROW, FOAM_FIRST_COLUMN, FOAM_COLUMNS = 24, 30, 10  # "Foam:   40" on the status line
+START_TIMEOUT = 90  # the first start of a fresh Wine prefix takes a while
+
+
+def log(text):
+    print("real_window_windows: " + text, flush=True)
+
+
+def crop(picture, left, top, width, height):
+    full_width, _, pixels = picture
+    rows = []
+    for y in range(top, top + height):
+        start = (y * full_width + left) * 3
+        rows.append(pixels[start:start + width * 3])
+    return b"".join(rows)
+
+
+def foam_cells(env, window):
+    return crop(rw.screenshot(env, window), FOAM_FIRST_COLUMN * CELL_W, FOAM_ROW * CELL_H, FOAM_COLUMNS * CELL_W, CELL_H)
+
+
+def click(env, window, x, y):
+    rw.x(env, "xdotool", "mousemove", "--window", window, str(x), str(y))
+    time.sleep(0.1)
+    rw.x(env, "xdotool", "mousedown", "1")
+    time.sleep(0.2)
+    rw.x(env, "xdotool", "mouseup", "1")
+    time.sleep(0.3)
+
+
+def brush_stroke(env, window, y, x_from, x_to):
+    """Left button held while the pointer moves a cell at a time, slowly enough for the steps."""
+    rw.x(env, "xdotool", "mousemove", "--window", window, str(x_from), str(y))
+    time.sleep(0.1)
+    rw.x(env, "xdotool", "mousedown", "1")
+    for x in range(x_from, x_to + 1, CELL_W):
+        rw.x(env, "xdotool", "mousemove", "--window", window, str(x), str(y))
+        time.sleep(0.08)
+    rw.x(env, "xdotool", "mouseup", "1")
+    time.sleep(0.5)
+
+
+def toggle(env, window, size):
+    """Alt+Enter until the window has the size; a loaded machine may miss the first press
+    while the program is still starting."""
+    for attempt in range(3):
+        rw.press_alt_enter(env)
+        try:
+            rw.wait_for_size(env, window, size, timeout=8)
+            return
+        except rw.Failure:
+            if attempt == 2:
+                raise
+            log("Alt+Enter not taken yet; pressing it again")
+
+
+def run(exe, linux_program):
+    if not (shutil.which("wine") and shutil.which("wineserver")) or not all(shutil.which(t) for t in rw.TOOLS):
+        log("SKIPPED: wine, Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
+        return rw.SKIP
+    server, display = rw.start_xvfb()
+    workdir = tempfile.mkdtemp(prefix="trn6-wine-")
+    env = dict(os.environ, DISPLAY=display, WINEPREFIX=os.path.join(workdir, "prefix"), WINEARCH="win64",
+               WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    program = None
+    try:
+        started = time.time()
+        subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+        subprocess.run(["wineserver", "-w"], env=env, timeout=300)
+        log("fresh Wine prefix ready in %.0f s" % (time.time() - started))
+        program = subprocess.Popen(["wine", os.path.abspath(exe), "-w"], env=env, cwd=workdir,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        window = rw.find_window(env, program, timeout=START_TIMEOUT)
+        size = rw.geometry(env, window)
+        if size != (rw.CLIENT_W, rw.CLIENT_H):
+            raise rw.Failure("client is %dx%d, expected %dx%d" % (size + (rw.CLIENT_W, rw.CLIENT_H)))
+        rw.x(env, "xdotool", "windowfocus", "--sync", window, check=False)
+        time.sleep(2.0)  # the title screen is drawn on the first frames
+        rw.compare(rw.headless_screen(linux_program, workdir, "title", "frames 20"), rw.screenshot(env, window),
+                   "windowed title")
+
+        toggle(env, window, (rw.SCREEN_W, rw.SCREEN_H))
+        time.sleep(1.0)
+        rw.check_text_screen(env, window, "full screen")
+
+        toggle(env, window, (rw.CLIENT_W, rw.CLIENT_H))
+        time.sleep(1.0)
+        rw.check_text_screen(env, window, "windowed again")
+
+        # P starts a game: the first customer's request, exactly as the headless run shows it.
+        rw.x(env, "xdotool", "keydown", "p")
+        time.sleep(0.3)
+        rw.x(env, "xdotool", "keyup", "p")
+        time.sleep(1.5)
+        request = rw.headless_screen(linux_program, workdir, "play", "frames 20\nkey-down 25\nframes 3\nkey-up 25\nframes 10")
+        rw.compare(request, rw.screenshot(env, window), "first request after P")
+
+        # A click dismisses the request; a stroke of the brush across the armpit uses foam.
+        click(env, window, 323, 245)
+        before = foam_cells(env, window)
+        brush_stroke(env, window, 150, 216, 432)
+        after = foam_cells(env, window)
+        if before == after:
+            raise rw.Failure("the brush stroke did not change the foam count on the status line")
+        log("the brush stroke changed the foam count")
+
+        rw.x(env, sys.executable, os.path.join(rw.HERE, "x11close.py"), window)
+        try:
+            code = program.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise rw.Failure("the close button did not end the program")
+        if code != 0:
+            raise rw.Failure("the program ended with exit code %d after the close button" % code)
+        log("passed")
+        return 0
+    except rw.Failure as failure:
+        log("FAILED: %s" % failure)
+        if program and program.poll() is None:
+            program.kill()
+        if program:
+            output = program.communicate()[0]
+            if output:
+                log("program output:\n" + output.decode(errors="replace")[-3000:])
+        return 1
+    finally:
+        if program and program.poll() is None:
+            program.kill()
+            program.wait()
+        subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        server.terminate()
+        server.wait()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        print(__doc__.strip(), file=sys.stderr)
+        sys.exit(2)
+    sys.exit(run(sys.argv[1], sys.argv[2]))
