@@ -22,8 +22,8 @@ namespace plat::sdl {
     X(SDL_CreateSystemCursor) \
     X(SDL_CreateTexture) \
     X(SDL_CreateWindow) \
-    X(SDL_DelEventWatch) \
     X(SDL_Delay) \
+    X(SDL_DelEventWatch) \
     X(SDL_DestroyRenderer) \
     X(SDL_DestroyTexture) \
     X(SDL_DestroyWindow) \
@@ -31,6 +31,7 @@ namespace plat::sdl {
     X(SDL_GetCurrentVideoDriver) \
     X(SDL_GetDesktopDisplayMode) \
     X(SDL_GetDisplayBounds) \
+    X(SDL_getenv) \
     X(SDL_GetError) \
     X(SDL_GetKeyboardState) \
     X(SDL_GetModState) \
@@ -74,13 +75,13 @@ namespace plat::sdl {
     X(SDL_PollEvent) \
     X(SDL_PushEvent) \
     X(SDL_QuitSubSystem) \
-    X(SDL_RWFromConstMem) \
     X(SDL_RaiseWindow) \
     X(SDL_RenderClear) \
     X(SDL_RenderCopy) \
     X(SDL_RenderPresent) \
     X(SDL_ResetHint) \
     X(SDL_RestoreWindow) \
+    X(SDL_RWFromConstMem) \
     X(SDL_SetCursor) \
     X(SDL_SetHint) \
     X(SDL_SetRenderDrawColor) \
@@ -96,11 +97,10 @@ namespace plat::sdl {
     X(SDL_ShowSimpleMessageBox) \
     X(SDL_ShowWindow) \
     X(SDL_StartTextInput) \
+    X(SDL_strcmp) \
     X(SDL_UnlockTexture) \
     X(SDL_UpdateTexture) \
-    X(SDL_WaitEventTimeout) \
-    X(SDL_getenv) \
-    X(SDL_strcmp)
+    X(SDL_WaitEventTimeout)
 
 struct SdlFunctions {
 #define VELKOR_SDL_POINTER(name) decltype(&::name) name##_fn = nullptr;
