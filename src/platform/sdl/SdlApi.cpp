@@ -34,7 +34,7 @@ Loaded Load() {
     VELKOR_SDL_FUNCTIONS(VELKOR_SDL_LOAD)
 #undef VELKOR_SDL_LOAD
     if (!missing.empty()) {
-        loaded.reason = std::string(kLibrary) + " lacks " + missing + "; install SDL 2.0.16 or later";
+        loaded.reason = std::string(kLibrary) + " lacks " + missing + "; install SDL 2.24 or later";
         return loaded;
     }
     loaded.ok = true;

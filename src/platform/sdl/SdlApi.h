@@ -13,7 +13,8 @@
 
 namespace plat::sdl {
 
-// Every SDL function the backend calls.
+// Every SDL function the backend calls. A call of a function missing here links against the
+// library itself, which no program links: "undefined reference to SDL_..." means add it here.
 #define VELKOR_SDL_FUNCTIONS(X) \
     X(SDL_AddEventWatch) \
     X(SDL_CloseAudioDevice) \
