@@ -3,6 +3,8 @@
 # One self-contained program: the C++ runtime and the thread library are linked in, so
 # trn6.exe and its data\ folder are all a player needs.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# M_PI and friends, which the C runtime of mingw-w64 keeps behind this switch.
+add_compile_definitions(_USE_MATH_DEFINES)
 # A windowed program (no console window of its own); tests and tools keep the console.
 set(VELKOR_WIN32_GUI_FLAG -mwindows)
 

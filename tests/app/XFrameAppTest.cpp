@@ -365,6 +365,7 @@ TEST_F(XFrameAppTest, ScreenshotSavesThePageAsAnImageFile) {
     app.CloseDisplay();
 }
 
+#ifndef _WIN32  // the folder fallback is the XDG one of the Linux build
 // F3 writes the shot into the program's folder when it can, else into the user's data
 // folder ($XDG_DATA_HOME/<application name>/), and says where on the console. A folder under a
 // regular file cannot take a file even for root, which the tests run as.
@@ -410,5 +411,6 @@ TEST_F(XFrameAppTest, ScreenshotGoesWhereThePlayerCanWrite) {
         ::unsetenv("XDG_DATA_HOME");
     fs::remove_all(root);
 }
+#endif
 
 }  // namespace
