@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlSyntheticInput.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <vector>
 
@@ -9,22 +8,6 @@
 
 namespace plat::sdl {
 namespace {
-
-// The calls only tests make are looked up here, in the library the backend has loaded: the
-// backend's table holds what the game needs, so the game keeps running on older SDL releases
-// that lack virtual joysticks. Null when the library has no such function.
-template <class Function>
-Function* Lookup(const char* name) {
-    static void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-    return library ? reinterpret_cast<Function*>(dlsym(library, name)) : nullptr;
-}
-#define VELKOR_TEST_SDL(name) Lookup<decltype(::name)>(#name)
-
-// Calls the looked-up function, or answers `otherwise` when the library lacks it.
-template <class Function, class Result, class... Args>
-Result Call(Function* function, Result otherwise, Args... args) {
-    return function ? function(args...) : otherwise;
-}
 
 struct Virtual {
     int deviceIndex;
@@ -43,7 +26,7 @@ SDL_Joystick* JoystickOf(int joystick) {
 
 uint32_t WindowId(HWND window) {
     SdlWindow* w = Find(window);
-    return w && w->window ? Call(VELKOR_TEST_SDL(SDL_GetWindowID), Uint32(0), w->window) : 0;
+    return w && w->window ? SDL_GetWindowID(w->window) : 0;
 }
 
 }  // namespace
@@ -58,7 +41,7 @@ bool PushMouseMotion(HWND window, int x, int y, int dx, int dy) {
     event.motion.y = y;
     event.motion.xrel = dx;
     event.motion.yrel = dy;
-    return Call(VELKOR_TEST_SDL(SDL_PushEvent), -1, &event) == 1;
+    return SDL_PushEvent(&event) == 1;
 }
 
 bool PushMouseButton(HWND window, int sdlButton, bool down, int x, int y) {
@@ -72,7 +55,7 @@ bool PushMouseButton(HWND window, int sdlButton, bool down, int x, int y) {
     event.button.clicks = 1;
     event.button.x = x;
     event.button.y = y;
-    return Call(VELKOR_TEST_SDL(SDL_PushEvent), -1, &event) == 1;
+    return SDL_PushEvent(&event) == 1;
 }
 
 bool PushMouseWheel(HWND window, int notches, bool flipped) {
@@ -84,7 +67,7 @@ bool PushMouseWheel(HWND window, int notches, bool flipped) {
     event.wheel.y = notches;
     event.wheel.preciseY = float(notches);
     event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
-    return Call(VELKOR_TEST_SDL(SDL_PushEvent), -1, &event) == 1;
+    return SDL_PushEvent(&event) == 1;
 }
 
 bool SetOutputSize(HWND window, int width, int height) {
@@ -107,10 +90,10 @@ int AttachVirtualJoystick(const std::string& name, int axes, int buttons, int ha
     desc.nbuttons = uint16_t(buttons);
     desc.nhats = uint16_t(hats);
     desc.name = name.c_str();
-    int index = Call(VELKOR_TEST_SDL(SDL_JoystickAttachVirtualEx), -1, static_cast<const SDL_VirtualJoystickDesc*>(&desc));
+    int index = SDL_JoystickAttachVirtualEx(&desc);
     SDL_Joystick* joystick = index < 0 ? nullptr : SDL_JoystickOpen(index);
     if (!joystick) {
-        if (index >= 0) Call(VELKOR_TEST_SDL(SDL_JoystickDetachVirtual), -1, index);
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
         return -1;
     }
@@ -120,17 +103,17 @@ int AttachVirtualJoystick(const std::string& name, int axes, int buttons, int ha
 
 bool SetVirtualJoystickAxis(int joystick, int axis, int16_t value) {
     SDL_Joystick* j = JoystickOf(joystick);
-    return j && Call(VELKOR_TEST_SDL(SDL_JoystickSetVirtualAxis), -1, j, axis, Sint16(value)) == 0;
+    return j && SDL_JoystickSetVirtualAxis(j, axis, value) == 0;
 }
 
 bool SetVirtualJoystickButton(int joystick, int button, bool down) {
     SDL_Joystick* j = JoystickOf(joystick);
-    return j && Call(VELKOR_TEST_SDL(SDL_JoystickSetVirtualButton), -1, j, button, Uint8(down ? SDL_PRESSED : SDL_RELEASED)) == 0;
+    return j && SDL_JoystickSetVirtualButton(j, button, down ? SDL_PRESSED : SDL_RELEASED) == 0;
 }
 
 bool SetVirtualJoystickHat(int joystick, int hat, uint8_t bits) {
     SDL_Joystick* j = JoystickOf(joystick);
-    return j && Call(VELKOR_TEST_SDL(SDL_JoystickSetVirtualHat), -1, j, hat, Uint8(bits)) == 0;
+    return j && SDL_JoystickSetVirtualHat(j, hat, bits) == 0;
 }
 
 void DetachVirtualJoysticks() {
@@ -139,10 +122,10 @@ void DetachVirtualJoysticks() {
         Virtual v = Joysticks().back();
         Joysticks().pop_back();
         SDL_JoystickClose(v.joystick);
-        Call(VELKOR_TEST_SDL(SDL_JoystickDetachVirtual), -1, v.deviceIndex);
+        SDL_JoystickDetachVirtual(v.deviceIndex);
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     }
-    Call(VELKOR_TEST_SDL(SDL_ResetHint), SDL_FALSE, SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 }  // namespace plat::sdl
