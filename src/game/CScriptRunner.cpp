@@ -30,17 +30,18 @@ constexpr long kMaxCoordinate = 10'000;
 // Commands that set up the start; they come before everything that plays.
 bool IsHeadVerb(const std::string& verb) { return verb == "seed" || verb == "display" || verb == "window-size"; }
 
-bool ParseLong(const std::string& text, long min, long max, long& value) {
+// 64 bits on every system: long is 32 bits on Windows, too few for a seed.
+bool ParseLong(const std::string& text, long long min, long long max, long long& value) {
     if (text.empty() || text.size() > 20) return false;
     char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 0);
+    long long v = std::strtoll(text.c_str(), &end, 0);
     if (*end != 0 || v < min || v > max) return false;
     value = v;
     return true;
 }
 
-bool ParseInt(const std::string& text, long min, long max, int& value) {
-    long v = 0;
+bool ParseInt(const std::string& text, long long min, long long max, int& value) {
+    long long v = 0;
     if (!ParseLong(text, min, max, v)) return false;
     value = int(v);
     return true;
@@ -135,7 +136,7 @@ bool CScriptRunner::Parse(const std::string& raw, Command& c, std::string& error
                 ", found " + std::to_string(args.size());
         return false;
     };
-    long value = 0;
+    long long value = 0;
     if (verb == "type") {
         c.text = rest;
     } else if (verb == "expect") {
@@ -213,7 +214,7 @@ bool CScriptRunner::Parse(const std::string& raw, Command& c, std::string& error
         c.a = args[0] == "in";
     } else if (verb == "seed") {
         if (!count(1, 1)) return false;
-        if (!ParseLong(args[0], 0, 0xFFFFFFFFL, value)) {
+        if (!ParseLong(args[0], 0, 0xFFFFFFFFLL, value)) {
             error = "seed needs the random generator's state, 0 to 4294967295";
             return false;
         }

@@ -137,20 +137,22 @@ TEST_F(LevelFile, RefusesFilesThatAreNotPlainBoundedText) {
     longLine[3] = std::string(CLevel::kMaxLineLength + 1, '.');
     std::vector<std::string> longestLine = Level("1" + std::string(79, '.'));
     longestLine[3] = std::string(CLevel::kMaxLineLength, '.');
-    std::string fifo = (folder / "fifo.txt").string();
-    if (std::system(("mkfifo '" + fifo + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no mkfifo here";
     struct Case {
         const char* what;
         std::string path;
         LevelRead result;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"a line past the cap", Write(longLine, "\n", "long.txt"), LevelRead::kRefused},
-        {"an endless file", "/dev/zero", LevelRead::kRefused},
-        {"a FIFO no one writes to", fifo, LevelRead::kRefused},
         {"a folder", folder.string(), LevelRead::kRefused},
         {"a line of exactly the cap", Write(longestLine, "\n", "longest.txt"), LevelRead::kLoaded},
     };
+#ifndef _WIN32  // special files of POSIX systems
+    std::string fifo = (folder / "fifo.txt").string();
+    cases.push_back({"an endless file", "/dev/zero", LevelRead::kRefused});
+    if (std::system(("mkfifo '" + fifo + "' 2>/dev/null").c_str()) == 0)
+        cases.push_back({"a FIFO no one writes to", fifo, LevelRead::kRefused});
+#endif
     for (const Case& c : cases) {
         CLevel level;
         ASSERT_TRUE(level.LoadFile(Write(Level("3" + std::string(79, '.'), "7", "40", "20", "Old"))));

@@ -275,6 +275,9 @@ TEST_F(FileStreamTest, LinesAreReadInBlocks) {
 
 // Reading takes regular files only: a FIFO would block, a device never ends.
 TEST_F(FileStreamTest, ReadingRefusesWhatIsNotARegularFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and /dev/zero are special files of POSIX systems";
+#endif
     std::string fifo = path + ".fifo";
     std::filesystem::remove(fifo);
     if (std::system(("mkfifo '" + fifo + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no mkfifo here";

@@ -44,11 +44,14 @@ namespace plat::sdl {
     X(SDL_GetWindowBordersSize) \
     X(SDL_GetWindowDisplayIndex) \
     X(SDL_GetWindowFromID) \
+    X(SDL_GetWindowID) \
     X(SDL_GetWindowSize) \
     X(SDL_GetWindowWMInfo) \
     X(SDL_HideWindow) \
     X(SDL_InitSubSystem) \
+    X(SDL_JoystickAttachVirtualEx) \
     X(SDL_JoystickClose) \
+    X(SDL_JoystickDetachVirtual) \
     X(SDL_JoystickGetAxis) \
     X(SDL_JoystickGetButton) \
     X(SDL_JoystickGetDeviceInstanceID) \
@@ -59,6 +62,9 @@ namespace plat::sdl {
     X(SDL_JoystickNumButtons) \
     X(SDL_JoystickNumHats) \
     X(SDL_JoystickOpen) \
+    X(SDL_JoystickSetVirtualAxis) \
+    X(SDL_JoystickSetVirtualButton) \
+    X(SDL_JoystickSetVirtualHat) \
     X(SDL_JoystickUpdate) \
     X(SDL_LoadBMP_RW) \
     X(SDL_LockTexture) \
@@ -67,11 +73,13 @@ namespace plat::sdl {
     X(SDL_OpenAudioDevice) \
     X(SDL_PauseAudioDevice) \
     X(SDL_PollEvent) \
+    X(SDL_PushEvent) \
     X(SDL_QuitSubSystem) \
     X(SDL_RaiseWindow) \
     X(SDL_RenderClear) \
     X(SDL_RenderCopy) \
     X(SDL_RenderPresent) \
+    X(SDL_ResetHint) \
     X(SDL_RestoreWindow) \
     X(SDL_RWFromConstMem) \
     X(SDL_SetCursor) \
@@ -138,11 +146,14 @@ const SdlFunctions& Sdl();
 #define SDL_GetWindowBordersSize (plat::sdl::Sdl().SDL_GetWindowBordersSize_fn)
 #define SDL_GetWindowDisplayIndex (plat::sdl::Sdl().SDL_GetWindowDisplayIndex_fn)
 #define SDL_GetWindowFromID (plat::sdl::Sdl().SDL_GetWindowFromID_fn)
+#define SDL_GetWindowID (plat::sdl::Sdl().SDL_GetWindowID_fn)
 #define SDL_GetWindowSize (plat::sdl::Sdl().SDL_GetWindowSize_fn)
 #define SDL_GetWindowWMInfo (plat::sdl::Sdl().SDL_GetWindowWMInfo_fn)
 #define SDL_HideWindow (plat::sdl::Sdl().SDL_HideWindow_fn)
 #define SDL_InitSubSystem (plat::sdl::Sdl().SDL_InitSubSystem_fn)
+#define SDL_JoystickAttachVirtualEx (plat::sdl::Sdl().SDL_JoystickAttachVirtualEx_fn)
 #define SDL_JoystickClose (plat::sdl::Sdl().SDL_JoystickClose_fn)
+#define SDL_JoystickDetachVirtual (plat::sdl::Sdl().SDL_JoystickDetachVirtual_fn)
 #define SDL_JoystickGetAxis (plat::sdl::Sdl().SDL_JoystickGetAxis_fn)
 #define SDL_JoystickGetButton (plat::sdl::Sdl().SDL_JoystickGetButton_fn)
 #define SDL_JoystickGetDeviceInstanceID (plat::sdl::Sdl().SDL_JoystickGetDeviceInstanceID_fn)
@@ -153,6 +164,9 @@ const SdlFunctions& Sdl();
 #define SDL_JoystickNumButtons (plat::sdl::Sdl().SDL_JoystickNumButtons_fn)
 #define SDL_JoystickNumHats (plat::sdl::Sdl().SDL_JoystickNumHats_fn)
 #define SDL_JoystickOpen (plat::sdl::Sdl().SDL_JoystickOpen_fn)
+#define SDL_JoystickSetVirtualAxis (plat::sdl::Sdl().SDL_JoystickSetVirtualAxis_fn)
+#define SDL_JoystickSetVirtualButton (plat::sdl::Sdl().SDL_JoystickSetVirtualButton_fn)
+#define SDL_JoystickSetVirtualHat (plat::sdl::Sdl().SDL_JoystickSetVirtualHat_fn)
 #define SDL_JoystickUpdate (plat::sdl::Sdl().SDL_JoystickUpdate_fn)
 #define SDL_LoadBMP_RW (plat::sdl::Sdl().SDL_LoadBMP_RW_fn)
 #define SDL_LockTexture (plat::sdl::Sdl().SDL_LockTexture_fn)
@@ -161,11 +175,13 @@ const SdlFunctions& Sdl();
 #define SDL_OpenAudioDevice (plat::sdl::Sdl().SDL_OpenAudioDevice_fn)
 #define SDL_PauseAudioDevice (plat::sdl::Sdl().SDL_PauseAudioDevice_fn)
 #define SDL_PollEvent (plat::sdl::Sdl().SDL_PollEvent_fn)
+#define SDL_PushEvent (plat::sdl::Sdl().SDL_PushEvent_fn)
 #define SDL_QuitSubSystem (plat::sdl::Sdl().SDL_QuitSubSystem_fn)
 #define SDL_RaiseWindow (plat::sdl::Sdl().SDL_RaiseWindow_fn)
 #define SDL_RenderClear (plat::sdl::Sdl().SDL_RenderClear_fn)
 #define SDL_RenderCopy (plat::sdl::Sdl().SDL_RenderCopy_fn)
 #define SDL_RenderPresent (plat::sdl::Sdl().SDL_RenderPresent_fn)
+#define SDL_ResetHint (plat::sdl::Sdl().SDL_ResetHint_fn)
 #define SDL_RestoreWindow (plat::sdl::Sdl().SDL_RestoreWindow_fn)
 #define SDL_RWFromConstMem (plat::sdl::Sdl().SDL_RWFromConstMem_fn)
 #define SDL_SetCursor (plat::sdl::Sdl().SDL_SetCursor_fn)
