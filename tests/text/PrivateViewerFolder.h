@@ -8,6 +8,14 @@
 #include <filesystem>
 #include <string>
 
+#ifdef _WIN32
+// On Windows the channel finds its viewer by window name, not through a folder: a test there
+// cannot be kept apart from a running viewer this way.
+class PrivateViewerFolder {
+public:
+    std::filesystem::path folder;
+};
+#else
 class PrivateViewerFolder {
 public:
     PrivateViewerFolder() {
@@ -39,3 +47,4 @@ private:
     std::string saved;
     bool hadOld = false;
 };
+#endif
