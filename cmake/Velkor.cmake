@@ -28,6 +28,11 @@ function(velkor_test_folder folder)
   if(CMAKE_CROSSCOMPILING)
     # One test per program: listing the cases would start Wine for every program at build time.
     add_test(NAME ${_name} COMMAND ${_name})
+    if(_name STREQUAL "test_platform")
+      # Its log-channel test opens the one viewer window "Tolvar V2" of the Wine session, which
+      # every other test program running at the same time would send its log lines to.
+      set_tests_properties(${_name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
     return()
   endif()
   # Only one variable fits here (the discovered tests split a list); the test presets set

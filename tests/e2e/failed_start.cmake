@@ -1,7 +1,7 @@
 # A start without any display fails with one clear line and leaves the process cleanly: the
 # application object (made before main) must not touch window-system state that is already
 # gone at exit, which the sanitizer build would report.
-if(TARGET trn6)
+if(NOT WIN32 AND TARGET trn6)  # a display that cannot be opened is an X11 matter
   add_test(NAME e2e.FailedStartExitsCleanly
            COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY SDL_VIDEODRIVER=x11
                    $<TARGET_FILE:trn6>)
