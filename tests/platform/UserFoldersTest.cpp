@@ -14,7 +14,10 @@ namespace {
 // Sets XDG_DATA_HOME and HOME for one test and puts them back afterwards.
 class UserFoldersTest : public ::testing::Test {
 protected:
-    const fs::path root = fs::path(VELKOR_BINARY_DIR) / "user_folders_test";
+    // One folder per test: the test runner runs the cases of this file side by side.
+    const fs::path root = fs::path(VELKOR_BINARY_DIR) /
+                          ("user_folders_test_" +
+                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 
     void SetUp() override {
         Save("XDG_DATA_HOME", savedXdg, hadXdg);
