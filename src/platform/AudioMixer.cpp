@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VELKOR_WIDE_MIX 1
+#endif
+
 namespace plat {
 namespace {
 
@@ -59,35 +64,113 @@ void RaisePassed(const Voice& voice, uint32_t from, uint32_t to, bool wrapped) {
 }
 
 // One output frame of a voice at position (32.32 frames): frame and next interpolated
-// linearly with a 15-bit fraction, scaled by the Q15 gains and added to out[0], out[1]
+// linearly with a 15-bit fraction, scaled by the Q15 gains and added to *left, *right
 // (kSumShift below the product).
 template <int Bits, int Channels>
 inline void MixFrame(const uint8_t* samples, uint32_t frame, uint32_t next, uint64_t position, int32_t gainLeft,
-                     int32_t gainRight, int32_t* out) {
+                     int32_t gainRight, int32_t* left, int32_t* right) {
     const int32_t fraction = int32_t(uint32_t(position) >> (32 - kFractionBits));
     int32_t a = Sample<Bits>(samples, size_t(frame) * Channels);
     int32_t b = Sample<Bits>(samples, size_t(next) * Channels);
-    const int32_t left = a + (((b - a) * fraction) >> kFractionBits);
-    int32_t right = left;
+    const int32_t leftValue = a + (((b - a) * fraction) >> kFractionBits);
+    int32_t rightValue = leftValue;
     if constexpr (Channels == 2) {
         a = Sample<Bits>(samples, size_t(frame) * 2 + 1);
         b = Sample<Bits>(samples, size_t(next) * 2 + 1);
-        right = a + (((b - a) * fraction) >> kFractionBits);
+        rightValue = a + (((b - a) * fraction) >> kFractionBits);
     }
-    out[0] += (left * gainLeft) >> kSumShift;
-    out[1] += (right * gainRight) >> kSumShift;
+    *left += (leftValue * gainLeft) >> kSumShift;
+    *right += (rightValue * gainRight) >> kSumShift;
 }
 
-// Plays count output frames of the voice into accumulator (or only moves it on when the
-// accumulator is null). Frames before the voice's last one are mixed in runs without any
-// test; the last frame, whose neighbour is the first frame or none, and the end take one
-// frame at a time. Notifications are raised as if the cursor were tested after each frame.
+#ifdef VELKOR_WIDE_MIX
+constexpr size_t kWideFrames = 8;  // output frames per step of the wide loop
+
+// Frame and next frame interpolated in eight lanes, the same arithmetic as MixFrame's.
+__attribute__((target("avx2"))) inline __m256i Interpolate(__m256i a, __m256i b, __m256i fraction) {
+    return _mm256_add_epi32(a, _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(b, a), fraction), kFractionBits));
+}
+
+// The byte `from` of each 32-bit lane moved to the lane's top byte, the rest zero: an 8-bit
+// sample in the place where an arithmetic shift right by 16 makes it a 16-bit one.
+__attribute__((target("avx2"))) inline __m256i TopByte(__m256i lanes, int from) {
+    const char z = char(0x80);  // a shuffle index that gives zero
+    const char f[4] = {char(from), char(from + 4), char(from + 8), char(from + 12)};
+    return _mm256_shuffle_epi8(lanes, _mm256_setr_epi8(z, z, z, f[0], z, z, z, f[1], z, z, z, f[2], z, z, z, f[3], z,
+                                                       z, z, f[0], z, z, z, f[1], z, z, z, f[2], z, z, z, f[3]));
+}
+
+// MixFrame for groups × 8 output frames from position on, every one of which has its next frame
+// in the buffer, read together with it by one 32-bit gather per lane (two for 16-bit stereo).
+// 8-bit mono reads the three bytes after a frame, so its frames must lie 3 before the end.
 template <int Bits, int Channels>
-void MixFormat(Voice& voice, int32_t* accumulator, size_t count) {
+__attribute__((target("avx2"))) void MixRunWide(const uint8_t* samples, uint64_t position, uint64_t step,
+                                                size_t groups, int32_t gainLeft, int32_t gainRight, int32_t* left,
+                                                int32_t* right) {
+    // Output frames 0, 1, 4, 5 in one register and 2, 3, 6, 7 in the other, so one shuffle of
+    // the two gives the eight frame numbers (or fractions) in order.
+    const __m256i start = _mm256_set1_epi64x(int64_t(position));
+    const int64_t s = int64_t(step);
+    __m256i positionsA = _mm256_add_epi64(start, _mm256_setr_epi64x(0, s, 4 * s, 5 * s));
+    __m256i positionsB = _mm256_add_epi64(start, _mm256_setr_epi64x(2 * s, 3 * s, 6 * s, 7 * s));
+    const __m256i advance = _mm256_set1_epi64x(int64_t(step * kWideFrames));
+    const __m256i gainL = _mm256_set1_epi32(gainLeft), gainR = _mm256_set1_epi32(gainRight);
+    const __m256i unsign = _mm256_set1_epi32(int32_t(0x80808080u));  // 8-bit samples to signed bytes
+    const int* base = reinterpret_cast<const int*>(samples);
+    for (size_t g = 0; g < groups; ++g, left += kWideFrames, right += kWideFrames) {
+        const __m256 a = _mm256_castsi256_ps(positionsA), b = _mm256_castsi256_ps(positionsB);
+        const __m256i frame = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m256i fraction =
+            _mm256_srli_epi32(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 32 - kFractionBits);
+        positionsA = _mm256_add_epi64(positionsA, advance);
+        positionsB = _mm256_add_epi64(positionsB, advance);
+        __m256i l, r;
+        if constexpr (Bits == 16 && Channels == 1) {
+            const __m256i pair = _mm256_i32gather_epi32(base, frame, 2);  // frame, next
+            l = r = Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16), _mm256_srai_epi32(pair, 16),
+                                fraction);
+        } else if constexpr (Bits == 16) {
+            const __m256i first = _mm256_i32gather_epi32(base, frame, 4);  // left, right
+            const __m256i second = _mm256_i32gather_epi32(base + 1, frame, 4);
+            l = Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(first, 16), 16),
+                            _mm256_srai_epi32(_mm256_slli_epi32(second, 16), 16), fraction);
+            r = Interpolate(_mm256_srai_epi32(first, 16), _mm256_srai_epi32(second, 16), fraction);
+        } else if constexpr (Channels == 1) {
+            const __m256i bytes = _mm256_xor_si256(_mm256_i32gather_epi32(base, frame, 1), unsign);  // frame, next, -, -
+            l = r = Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(bytes, 24), 16),
+                                _mm256_srai_epi32(TopByte(bytes, 1), 16), fraction);
+        } else {
+            const __m256i bytes = _mm256_xor_si256(_mm256_i32gather_epi32(base, frame, 2), unsign);  // l, r, next l, r
+            l = Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(bytes, 24), 16), _mm256_srai_epi32(TopByte(bytes, 2), 16),
+                            fraction);
+            r = Interpolate(_mm256_srai_epi32(TopByte(bytes, 1), 16),
+                            _mm256_srai_epi32(_mm256_and_si256(bytes, _mm256_set1_epi32(int32_t(0xFF000000u))), 16),
+                            fraction);
+        }
+        __m256i* outL = reinterpret_cast<__m256i*>(left);
+        __m256i* outR = reinterpret_cast<__m256i*>(right);
+        _mm256_storeu_si256(outL, _mm256_add_epi32(_mm256_loadu_si256(outL),
+                                                   _mm256_srai_epi32(_mm256_mullo_epi32(l, gainL), kSumShift)));
+        _mm256_storeu_si256(outR, _mm256_add_epi32(_mm256_loadu_si256(outR),
+                                                   _mm256_srai_epi32(_mm256_mullo_epi32(r, gainR), kSumShift)));
+    }
+}
+#endif
+
+// Plays count output frames of the voice into left and right (or only moves it on when they
+// are null). Frames before the voice's last one are mixed in runs without any test (eight at
+// a time when wide); the last frame, whose neighbour is the first frame or none, and the end
+// take one frame at a time. Notifications are raised as if the cursor were tested after each
+// frame.
+template <int Bits, int Channels>
+void MixFormat(Voice& voice, int32_t* left, int32_t* right, size_t count, [[maybe_unused]] bool wide) {
     const uint8_t* samples = voice.samples->data();
     const uint32_t frames = voice.frames;
     const uint64_t end = uint64_t(frames) << 32;
     const uint64_t runLimit = uint64_t(frames - 1) << 32;  // positions below it have a next frame
+    // Positions below it may go to the wide loop, whose reads of a frame stay in the buffer.
+    constexpr uint32_t kWideReadAhead = Bits == 8 && Channels == 1 ? 3 : 1;
+    [[maybe_unused]] const uint64_t wideLimit = frames > kWideReadAhead ? uint64_t(frames - kWideReadAhead) << 32 : 0;
     const uint64_t step = (uint64_t(voice.frequency) << 32) / kMixRate;
     const bool notify = !voice.notifications.empty();
     const int32_t gainLeft = voice.gainLeft, gainRight = voice.gainRight;
@@ -98,11 +181,20 @@ void MixFormat(Voice& voice, int32_t* accumulator, size_t count) {
         uint32_t last;                             // frame of the stretch's last output frame
         if (position < runLimit) {
             size_t run = size_t(std::min<uint64_t>(count - i, (runLimit - position + step - 1) / step));
-            if (accumulator) {
-                int32_t* out = accumulator + 2 * i;
-                for (size_t k = 0; k < run; ++k, out += 2, position += step) {
+            if (left) {
+                size_t k = 0;
+#ifdef VELKOR_WIDE_MIX
+                if (wide && position < wideLimit) {
+                    size_t groups = size_t(std::min<uint64_t>(run, (wideLimit - position + step - 1) / step)) / kWideFrames;
+                    MixRunWide<Bits, Channels>(samples, position, step, groups, gainLeft, gainRight, left + i, right + i);
+                    k = groups * kWideFrames;
+                    position += step * k;
+                }
+#endif
+                for (; k < run; ++k, position += step) {
                     uint32_t frame = uint32_t(position >> 32);
-                    MixFrame<Bits, Channels>(samples, frame, frame + 1, position, gainLeft, gainRight, out);
+                    MixFrame<Bits, Channels>(samples, frame, frame + 1, position, gainLeft, gainRight, left + i + k,
+                                             right + i + k);
                 }
             } else {
                 position += step * run;
@@ -113,8 +205,7 @@ void MixFormat(Voice& voice, int32_t* accumulator, size_t count) {
         } else {
             last = from;
             uint32_t next = last + 1 < frames ? last + 1 : (voice.looping ? 0 : last);
-            if (accumulator)
-                MixFrame<Bits, Channels>(samples, last, next, position, gainLeft, gainRight, accumulator + 2 * i);
+            if (left) MixFrame<Bits, Channels>(samples, last, next, position, gainLeft, gainRight, left + i, right + i);
             position += step;
             ++i;
         }
@@ -179,28 +270,78 @@ void Mixer::SetListener(const ListenerState& state) {
         if (voice->caps & DSBCAPS_CTRL3D) UpdateGains(*voice);
 }
 
-void Mixer::MixVoice(Voice& voice, int32_t* accumulator, size_t frames) {
+void Mixer::SetWay(MixWay newWay) {
+    std::lock_guard<std::mutex> lock(mutex);
+    way = newWay;
+}
+
+bool MixWayAvailable(MixWay way) {
+#ifdef VELKOR_WIDE_MIX
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return way != MixWay::Wide || avx2;
+#else
+    return way != MixWay::Wide;
+#endif
+}
+
+void Mixer::MixVoice(Voice& voice, int32_t* left, int32_t* right, size_t frames, bool wide) {
     bool stereo = voice.format.channels == 2;
     if (voice.format.bitsPerSample == 8) {
-        stereo ? MixFormat<8, 2>(voice, accumulator, frames) : MixFormat<8, 1>(voice, accumulator, frames);
+        stereo ? MixFormat<8, 2>(voice, left, right, frames, wide) : MixFormat<8, 1>(voice, left, right, frames, wide);
     } else {
-        stereo ? MixFormat<16, 2>(voice, accumulator, frames) : MixFormat<16, 1>(voice, accumulator, frames);
+        stereo ? MixFormat<16, 2>(voice, left, right, frames, wide) : MixFormat<16, 1>(voice, left, right, frames, wide);
     }
 }
 
+namespace {
+
+// A sum of the voices to a 16-bit output sample, rounded and clamped.
+int16_t OutputSample(int32_t sum) {
+    int32_t value = (sum + (1 << (kGainBits - kSumShift - 1))) >> (kGainBits - kSumShift);
+    return int16_t(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+}
+
+// The sums of count frames to 16-bit output, left and right interleaved.
+void Output(const int32_t* left, const int32_t* right, size_t count, int16_t* out, [[maybe_unused]] bool packed) {
+    size_t i = 0;
+#ifdef VELKOR_WIDE_MIX
+    // Four frames at a time with SSE2, which every x86-64 has: the saturating pack is the clamp.
+    if (packed) {
+        const __m128i half = _mm_set1_epi32(1 << (kGainBits - kSumShift - 1));
+        for (; i + 4 <= count; i += 4) {
+            __m128i l = _mm_srai_epi32(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left + i)), half),
+                                       kGainBits - kSumShift);
+            __m128i r = _mm_srai_epi32(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(right + i)), half),
+                                       kGainBits - kSumShift);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i),
+                             _mm_packs_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r)));
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        out[2 * i] = OutputSample(left[i]);
+        out[2 * i + 1] = OutputSample(right[i]);
+    }
+}
+
+}  // namespace
+
 void Mixer::Mix(int16_t* out, size_t frames) {
     std::lock_guard<std::mutex> lock(mutex);
-    int32_t accumulator[kChunkFrames * kMixChannels];
+    const bool portable = way == MixWay::Portable;
+    const bool wide = !portable && MixWayAvailable(MixWay::Wide);
+    int32_t left[kChunkFrames], right[kChunkFrames];  // sums of the voices, kSumShift below the products
     while (frames > 0) {
         size_t count = std::min(frames, kChunkFrames);
-        if (out) std::fill(accumulator, accumulator + count * kMixChannels, 0);
-        for (Voice* voice : voices)
-            if (voice->playing && voice->frames > 0) MixVoice(*voice, out ? accumulator : nullptr, count);
         if (out) {
-            for (size_t i = 0; i < count * kMixChannels; ++i) {
-                int32_t value = (accumulator[i] + (1 << (kGainBits - kSumShift - 1))) >> (kGainBits - kSumShift);
-                out[i] = int16_t(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
-            }
+            std::fill(left, left + count, 0);
+            std::fill(right, right + count, 0);
+        }
+        for (Voice* voice : voices)
+            if (voice->playing && voice->frames > 0)
+                MixVoice(*voice, out ? left : nullptr, out ? right : nullptr, count, wide);
+        if (out) {
+            Output(left, right, count, out, !portable);
             out += count * kMixChannels;
         }
         frames -= count;

@@ -27,6 +27,16 @@ struct ListenerState {
 // Fraction bits of the voices' gains: 1 << kGainBits is full volume.
 constexpr int kGainBits = 15;
 
+// How the mixer's inner loop runs; every way gives the same samples and positions.
+enum class MixWay {
+    Portable,  // one output frame at a time
+    Wide,      // eight output frames at a time (AVX2), with the portable loop for the rest of a run
+    Best,      // the widest this processor has
+};
+
+// Whether this processor runs a way itself rather than falling back to the portable loop.
+bool MixWayAvailable(MixWay way);
+
 // What the mixer needs of one buffer; lives inside the buffer, guarded by the mixer's mutex.
 struct Voice {
     WaveFormat format;
@@ -56,6 +66,7 @@ public:
     void RemoveVoice(Voice* voice);  // lock held by the caller
     void UpdateGains(Voice& voice) const;  // lock held by the caller
     void SetListener(const ListenerState& state);  // takes the lock
+    void SetWay(MixWay way);                        // takes the lock; for tests and benchmarks
 
     // Headless devices catch up with the virtual clock before each buffer operation; called
     // on the caller's thread without the lock. Empty for the SDL device.
@@ -67,10 +78,13 @@ public:
     std::function<void()> catchUp;
 
 private:
-    void MixVoice(Voice& voice, int32_t* accumulator, size_t frames);
+    // Adds frames output frames of the voice to left and right (or only moves it on when they
+    // are null).
+    void MixVoice(Voice& voice, int32_t* left, int32_t* right, size_t frames, bool wide);
 
     std::vector<Voice*> voices;
     ListenerState listener;
+    MixWay way = MixWay::Best;
 };
 
 // Creates buffers and listeners that play through mixer.
