@@ -87,6 +87,17 @@ inline void MixFrame(const uint8_t* samples, uint32_t frame, uint32_t next, uint
 constexpr size_t kWideFrames = 8;  // output frames per step of the wide loop
 
 // Frame and next frame interpolated in eight lanes, the same arithmetic as MixFrame's.
+// The 32 bits at base + index × scale bytes for each lane's index. Eight plain loads: faster
+// than AVX2's gather instruction where measured (AMD), whose speed varies much between
+// processors, and checked by the address sanitizer, which does not see into gathers.
+__attribute__((target("avx2"))) inline __m256i LoadLanes(const uint8_t* base, __m256i index, size_t scale) {
+    alignas(32) uint32_t at[kWideFrames];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    int32_t lane[kWideFrames];
+    for (size_t i = 0; i < kWideFrames; ++i) std::memcpy(&lane[i], base + size_t(at[i]) * scale, 4);
+    return _mm256_setr_epi32(lane[0], lane[1], lane[2], lane[3], lane[4], lane[5], lane[6], lane[7]);
+}
+
 __attribute__((target("avx2"))) inline __m256i Interpolate(__m256i a, __m256i b, __m256i fraction) {
     return _mm256_add_epi32(a, _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(b, a), fraction), kFractionBits));
 }
@@ -101,8 +112,8 @@ __attribute__((target("avx2"))) inline __m256i TopByte(__m256i lanes, int from) 
 }
 
 // MixFrame for groups × 8 output frames from position on, every one of which has its next frame
-// in the buffer, read together with it by one 32-bit gather per lane (two for 16-bit stereo).
-// 8-bit mono reads the three bytes after a frame, so its frames must lie 3 before the end.
+// in the buffer, read together with it as 32 bits per lane (two reads for 16-bit stereo).
+// 8-bit mono reads the three bytes from a frame on, so its frames must lie 3 before the end.
 template <int Bits, int Channels>
 __attribute__((target("avx2"))) void MixRunWide(const uint8_t* samples, uint64_t position, uint64_t step,
                                                 size_t groups, int32_t gainLeft, int32_t gainRight, int32_t* left,
@@ -116,7 +127,6 @@ __attribute__((target("avx2"))) void MixRunWide(const uint8_t* samples, uint64_t
     const __m256i advance = _mm256_set1_epi64x(int64_t(step * kWideFrames));
     const __m256i gainL = _mm256_set1_epi32(gainLeft), gainR = _mm256_set1_epi32(gainRight);
     const __m256i unsign = _mm256_set1_epi32(int32_t(0x80808080u));  // 8-bit samples to signed bytes
-    const int* base = reinterpret_cast<const int*>(samples);
     for (size_t g = 0; g < groups; ++g, left += kWideFrames, right += kWideFrames) {
         const __m256 a = _mm256_castsi256_ps(positionsA), b = _mm256_castsi256_ps(positionsB);
         const __m256i frame = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
@@ -126,21 +136,21 @@ __attribute__((target("avx2"))) void MixRunWide(const uint8_t* samples, uint64_t
         positionsB = _mm256_add_epi64(positionsB, advance);
         __m256i l, r;
         if constexpr (Bits == 16 && Channels == 1) {
-            const __m256i pair = _mm256_i32gather_epi32(base, frame, 2);  // frame, next
+            const __m256i pair = LoadLanes(samples, frame, 2);  // frame, next
             l = r = Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16), _mm256_srai_epi32(pair, 16),
                                 fraction);
         } else if constexpr (Bits == 16) {
-            const __m256i first = _mm256_i32gather_epi32(base, frame, 4);  // left, right
-            const __m256i second = _mm256_i32gather_epi32(base + 1, frame, 4);
+            const __m256i first = LoadLanes(samples, frame, 4);  // left, right
+            const __m256i second = LoadLanes(samples + 4, frame, 4);
             l = Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(first, 16), 16),
                             _mm256_srai_epi32(_mm256_slli_epi32(second, 16), 16), fraction);
             r = Interpolate(_mm256_srai_epi32(first, 16), _mm256_srai_epi32(second, 16), fraction);
         } else if constexpr (Channels == 1) {
-            const __m256i bytes = _mm256_xor_si256(_mm256_i32gather_epi32(base, frame, 1), unsign);  // frame, next, -, -
+            const __m256i bytes = _mm256_xor_si256(LoadLanes(samples, frame, 1), unsign);  // frame, next, -, -
             l = r = Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(bytes, 24), 16),
                                 _mm256_srai_epi32(TopByte(bytes, 1), 16), fraction);
         } else {
-            const __m256i bytes = _mm256_xor_si256(_mm256_i32gather_epi32(base, frame, 2), unsign);  // l, r, next l, r
+            const __m256i bytes = _mm256_xor_si256(LoadLanes(samples, frame, 2), unsign);  // l, r, next l, r
             l = Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(bytes, 24), 16), _mm256_srai_epi32(TopByte(bytes, 2), 16),
                             fraction);
             r = Interpolate(_mm256_srai_epi32(TopByte(bytes, 1), 16),
