@@ -58,8 +58,9 @@ std::unique_ptr<plat::AudioBuffer> Voice(const std::shared_ptr<plat::Mixer>& mix
     return buffer;
 }
 
-void BM_MixOneSecond16Voices(benchmark::State& state) {
+void MixOneSecond16Voices(benchmark::State& state, plat::MixWay way) {
     auto mixer = std::make_shared<plat::Mixer>();
+    mixer->SetWay(way);
     std::vector<std::unique_ptr<plat::AudioBuffer>> voices;
     for (int i = 0; i < kVoices; ++i) voices.push_back(Voice(mixer, i));
     std::vector<int16_t> out(size_t(plat::kMixRate) * plat::kMixChannels);
@@ -69,7 +70,12 @@ void BM_MixOneSecond16Voices(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * plat::kMixRate);
 }
+void BM_MixOneSecond16Voices(benchmark::State& state) { MixOneSecond16Voices(state, plat::MixWay::Best); }
 BENCHMARK(BM_MixOneSecond16Voices)->Unit(benchmark::kMillisecond);
+
+// The same with the loop that runs on processors without AVX2.
+void BM_PortableMixOneSecond16Voices(benchmark::State& state) { MixOneSecond16Voices(state, plat::MixWay::Portable); }
+BENCHMARK(BM_PortableMixOneSecond16Voices)->Unit(benchmark::kMillisecond);
 
 // ---- The yardstick: int32 sums, Q12 gains per voice and side, a 16.16 position that steps
 // from sample to sample without interpolation, one clamp per output sample.
