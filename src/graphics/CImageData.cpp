@@ -214,16 +214,18 @@ bool CImageData::ConvertInto(CImageData* target, bool useKey, uint32_t key, int3
         if (empty) return true;
         const int32_t bits = BitsPerPixel();
         const int32_t bytes = BytesPerPixel();
+        // The target may be this buffer, the region moving to its top-left: rows may overlap
+        // their source, so they move (rows and pixels in order, never ahead of their reads).
         for (int32_t row = 0; row < regionHeight; ++row) {
             const uint8_t* src = RowAddress(y + row);
             uint8_t* dst = target->RowAddress(row);
             if (bytes > 0) {
-                std::memcpy(dst, src + int64_t(x) * bytes, size_t(regionWidth) * size_t(bytes));
+                std::memmove(dst, src + int64_t(x) * bytes, size_t(regionWidth) * size_t(bytes));
             } else if (bits > 0 && (int64_t(x) * bits) % 8 == 0) {
                 // Whole bytes from the region's first byte; a partial last byte is merged so the
                 // target keeps its pixels right of the region.
                 int32_t fullBytes = regionWidth * bits / 8;
-                std::memcpy(dst, src + int64_t(x) * bits / 8, size_t(fullBytes));
+                std::memmove(dst, src + int64_t(x) * bits / 8, size_t(fullBytes));
                 for (int32_t i = fullBytes * 8 / bits; i < regionWidth; ++i)
                     StorePacked(dst, i, bits, LoadPacked(src, x + i, bits));
             } else if (bits > 0) {
