@@ -475,7 +475,9 @@ int CImage::PutImage(CGfxPage* page, int x, int y, uint32_t flags, CImage* maskI
             // Whole bytes, bits not shifted: a sub-byte start position keeps the image's own alignment.
             const int pixelsPerByte = pageDepth == 1 ? 8 : 2;
             size_t rowBytes = pageDepth == 1 ? size_t(clip.visibleWidth + 7) / 8 : size_t(clip.visibleWidth) / 2;
-            const uint8_t* from = pixels + size_t(clip.rowSkip) * LineBytes() + size_t(clip.colSkip / pixelsPerByte);
+            // The byte holding column colSkip in the image's own layout: an 8-bit alpha map
+            // drawn exactly PUT_ALPHA arrives here unconverted.
+            const uint8_t* from = pixels + size_t(clip.rowSkip) * LineBytes() + size_t(clip.colSkip) * depth / 8;
             uint8_t* to = destRow + x / pixelsPerByte;
             for (int row = 0; row < clip.visibleHeight; ++row, from += LineBytes(), to += pitch)
                 std::memcpy(to, from, rowBytes);

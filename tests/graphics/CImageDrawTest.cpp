@@ -349,6 +349,15 @@ TEST(PutImage, PackedPagesCopyWholeBytes) {
     EXPECT_EQ(page4.memory[1], 0x12);
     EXPECT_EQ(page4.memory[2], 0x34);
 
+    // An 8-bit alpha map drawn exactly PUT_ALPHA keeps its depth: the bytes start at its own
+    // byte of the first visible column, 3 here.
+    MemoryPage clipped(8, 1, 4);
+    CImage alphaMap(8, 1, 8);
+    for (int x = 0; x < 8; ++x) alphaMap.SetPixel(x, 0, 0x10 * x);
+    EXPECT_EQ(alphaMap.PutImage(&clipped, -3, 0, PUT_ALPHA), 1);
+    EXPECT_EQ(clipped.memory[0], 0x30);
+    EXPECT_EQ(clipped.memory[1], 0x40);
+
     LogCapture log;
     image1.PutImage(&page1, 0, 0, PUT_COMPRESSED);
     image1.PutImage(&page1, 0, 0, PUT_TRANSPARENT);
