@@ -1,7 +1,8 @@
 // Random sequences of the three pixel-moving operations, each against a plain per-pixel
 // reference written here (read a pixel, compute, write a pixel):
 //  - CopyArea on surfaces of every depth, within one surface (overlapping in every direction
-//    and nibble or bit phase) and between two, with random clip rectangles;
+//    and nibble or bit phase) and between two, of one depth or two (the source then converts
+//    itself first), with random clip rectangles;
 //  - ConvertInto and ConvertSelfTo between raw buffers of every format id, with and without a
 //    colour key, palettes where the format has one (or none at all), odd pitches, regions
 //    reaching past either buffer and a buffer converted into itself;
@@ -90,100 +91,6 @@ uint32_t Widen15(uint32_t p) { return Rgb(Widen5(Red5Of15(p)), Widen5(Green5Of15
 uint32_t Widen16(uint32_t p) { return Rgb(Widen5(Red5Of16(p)), Widen6(Green6Of16(p)), Widen5(Blue5(p))); }
 uint32_t From15To16(uint32_t p) { return Red5Of15(p) << 11 | ((Green5Of15(p) * 63 + 15) / 31) << 5 | Blue5(p); }
 uint32_t From16To15(uint32_t p) { return Red5Of16(p) << 10 | (Green6Of16(p) >> 1) << 5 | Blue5(p); }
-
-// ======================================================================================
-// CopyArea
-// ======================================================================================
-
-uint32_t DepthMask(int depth) {
-    switch (depth) {
-        case 1: return 0x1;
-        case 4: return 0xF;
-        case 8: return 0xFF;
-        case 15: return 0x7FFF;
-        case 16: return 0xFFFF;
-        case 24: return 0xFFFFFF;
-        default: return 0xFFFFFFFF;
-    }
-}
-
-// A surface and what its pixels must be.
-struct Surface {
-    CContextDescriptor real;
-    std::vector<uint32_t> model;
-    int width = 0, height = 0, depth = 0;
-
-    void Make(int newDepth, int w, int h, Random& random) {
-        depth = newDepth;
-        width = w;
-        height = h;
-        if (!real.CreateData(w, h, CImageData::FormatFromDepth(depth))) Fail("CreateData %d x %d failed", w, h);
-        model.assign(size_t(w) * size_t(h), 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint32_t v = random.Next() & DepthMask(depth);
-                real.PutDirectPixel(x, y, v);
-                model[size_t(y) * size_t(w) + size_t(x)] = v;
-            }
-    }
-    bool InClip(int x, int y) const {
-        return x >= real.GetClipLeft() && x <= real.GetClipRight() && y >= real.GetClipTop() &&
-               y <= real.GetClipBottom() && x >= 0 && y >= 0 && x < width && y < height;
-    }
-    void Compare(const char* what) const {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                uint32_t got = real.GetDirectPixel(x, y) & DepthMask(depth);
-                uint32_t want = model[size_t(y) * size_t(width) + size_t(x)];
-                if (got != want) Fail("%s at depth %d: pixel (%d, %d) is %x, should be %x", what, depth, x, y, got, want);
-            }
-    }
-};
-
-// What CopyArea must do: every pixel of the rectangle inside the source's clip goes to the
-// same offset from the destination point if that lies inside the target's clip, as if the
-// whole source were read before anything is written.
-void ModelCopy(const Surface& s, int x, int y, int w, int h, int toX, int toY, Surface& t) {
-    const std::vector<uint32_t> before = s.model;
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) {
-            int sx = x + col, sy = y + row, dx = toX + col, dy = toY + row;
-            if (!s.InClip(sx, sy) || !t.InClip(dx, dy)) continue;
-            t.model[size_t(dy) * size_t(t.width) + size_t(dx)] = before[size_t(sy) * size_t(s.width) + size_t(sx)];
-        }
-}
-
-void RunCopies(Bytes& bytes, int depthChoice) {
-    const int depth = kDepths[depthChoice % 7];
-    Random random(bytes.Next() | uint32_t(bytes.Next()) << 8);
-    Surface a, b;
-    a.Make(depth, 1 + bytes.Next() % kMaxSide, 1 + bytes.Next() % kMaxSide, random);
-    b.Make(depth, 1 + bytes.Next() % kMaxSide, 1 + bytes.Next() % kMaxSide, random);
-    for (int step = 0; step < kMaxSteps && bytes.More(); ++step) {
-        const uint8_t op = bytes.Next() % 4;
-        Surface& first = (bytes.Next() & 1) ? b : a;
-        Surface& other = &first == &a ? b : a;
-        if (op == 0) {
-            int left = bytes.Coordinate(), top = bytes.Coordinate();
-            first.real.SetClipRect(left, top, left + bytes.Next() % (kMaxSide + 2), top + bytes.Next() % (kMaxSide + 2));
-            continue;
-        }
-        int x = bytes.Coordinate(), y = bytes.Coordinate();
-        int w = bytes.Next() % (kMaxSide + 4), h = bytes.Next() % (kMaxSide + 4);
-        int toX = bytes.Coordinate(), toY = bytes.Coordinate();
-        if (op == 1 || op == 2) {
-            // Within one surface: the overlapping case.
-            ModelCopy(first, x, y, w, h, toX, toY, first);
-            first.real.CopyArea(x, y, w, h, toX, toY);
-            first.Compare("copy within one surface");
-        } else {
-            ModelCopy(first, x, y, w, h, toX, toY, other);
-            first.real.CopyArea(x, y, w, h, toX, toY, &other.real);
-            other.Compare("copy between surfaces");
-            first.Compare("the source of a copy");
-        }
-    }
-}
 
 // ======================================================================================
 // ConvertInto and ConvertSelfTo
@@ -572,6 +479,152 @@ void RunConversions(Bytes& bytes) {
                       useKey ? " keyed" : "", x, y, w, h);
         second.Compare(what, int(&second - slots));
         first.Compare(what, index);
+    }
+}
+
+// ======================================================================================
+// CopyArea
+// ======================================================================================
+
+uint32_t DepthMask(int depth) {
+    switch (depth) {
+        case 1: return 0x1;
+        case 4: return 0xF;
+        case 8: return 0xFF;
+        case 15: return 0x7FFF;
+        case 16: return 0xFFFF;
+        case 24: return 0xFFFFFF;
+        default: return 0xFFFFFFFF;
+    }
+}
+
+int FormatOfDepth(int depth) {
+    switch (depth) {
+        case 1: return 12;
+        case 4: return 11;
+        case 8: return 1;
+        case 15: return 3;
+        case 16: return 4;
+        case 24: return 5;
+        default: return 6;
+    }
+}
+
+// A surface and what its pixels (and, at palette depths, its palette) must be.
+struct Surface {
+    CContextDescriptor real;
+    std::vector<uint32_t> model;
+    std::vector<uint32_t> palette;  // 0x00RRGGBB; empty at depths without one
+    int width = 0, height = 0, depth = 0;
+
+    void Make(int newDepth, int w, int h, Random& random) {
+        depth = newDepth;
+        width = w;
+        height = h;
+        if (!real.CreateData(w, h, FormatOfDepth(depth))) Fail("CreateData %d x %d failed", w, h);
+        model.assign(size_t(w) * size_t(h), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t v = random.Next() & DepthMask(depth);
+                real.PutDirectPixel(x, y, v);
+                model[size_t(y) * size_t(w) + size_t(x)] = v;
+            }
+        palette.assign(size_t(LayoutOf(FormatOfDepth(depth)).paletteSize), 0);
+        for (size_t i = 0; i < palette.size(); ++i) {
+            palette[i] = random.Next() & 0xFFFFFF;
+            real.GetPalette()->SetColor(uint32_t(i), uint8_t(Red(palette[i])), uint8_t(Green(palette[i])),
+                                        uint8_t(Blue(palette[i])));
+        }
+    }
+    bool InClip(int x, int y) const {
+        return x >= real.GetClipLeft() && x <= real.GetClipRight() && y >= real.GetClipTop() &&
+               y <= real.GetClipBottom() && x >= 0 && y >= 0 && x < width && y < height;
+    }
+    void Compare(const char* what) const {
+        if (real.GetDepth() != depth) Fail("%s: a surface has depth %d, should have %d", what, real.GetDepth(), depth);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                uint32_t got = real.GetDirectPixel(x, y) & DepthMask(depth);
+                uint32_t want = model[size_t(y) * size_t(width) + size_t(x)];
+                if (got != want) Fail("%s at depth %d: pixel (%d, %d) is %x, should be %x", what, depth, x, y, got, want);
+            }
+        const CPalette* p = real.GetPalette();
+        if (p == nullptr ? !palette.empty() : p->GetSize() != palette.size())
+            Fail("%s: the palette of a depth-%d surface differs in size", what, depth);
+        for (size_t i = 0; i < palette.size(); ++i)
+            if (p->GetRgb(uint32_t(i)) != palette[i])
+                Fail("%s: palette entry %zu is %06x, should be %06x", what, i, p->GetRgb(uint32_t(i)), palette[i]);
+    }
+};
+
+// A copy between depths first converts the whole source to the target's format, by the
+// conversion table without a key; a pair the table lacks stops the copy.
+bool ModelMatchFormat(Surface& s, int toDepth) {
+    const int from = FormatOfDepth(s.depth), to = FormatOfDepth(toDepth);
+    uint32_t out;
+    if (from == to) return true;
+    if (!ConvertPixel(from, to, false, 0, 0, 0, 0, out)) return false;
+    auto working = [&](uint32_t index) { return index < s.palette.size() ? s.palette[index] : index * 0x010101u; };
+    for (uint32_t& v : s.model) {
+        ConvertPixel(from, to, false, 0, v, IsPaletteSource(from) ? working(v) : 0, 0, out);
+        v = out & DepthMask(toDepth);
+    }
+    // The new buffer's palette is black, with the source's colours when it came from 4 or 1 bits.
+    std::vector<uint32_t> palette(size_t(LayoutOf(to).paletteSize), 0);
+    if (to == 1)
+        for (size_t i = 0; i < size_t(LayoutOf(from).paletteSize); ++i) palette[i] = working(uint32_t(i));
+    s.palette = palette;
+    s.depth = toDepth;
+    return true;
+}
+
+// What CopyArea must do: every pixel of the rectangle inside the source's clip goes to the
+// same offset from the destination point if that lies inside the target's clip, as if the
+// whole source were read before anything is written.
+void ModelCopy(Surface& s, int x, int y, int w, int h, int toX, int toY, Surface& t) {
+    if (!ModelMatchFormat(s, t.depth)) return;
+    const std::vector<uint32_t> before = s.model;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            int sx = x + col, sy = y + row, dx = toX + col, dy = toY + row;
+            if (!s.InClip(sx, sy) || !t.InClip(dx, dy)) continue;
+            t.model[size_t(dy) * size_t(t.width) + size_t(dx)] = before[size_t(sy) * size_t(s.width) + size_t(sx)];
+        }
+}
+
+// depthChoice: the surfaces' depth, and whether the second one gets a depth of its own.
+void RunCopies(Bytes& bytes, int depthChoice) {
+    const int depth = kDepths[depthChoice % 7];
+    const int otherDepth = (depthChoice / 7) % 2 ? kDepths[bytes.Next() % 7] : depth;
+    Random random(bytes.Next() | uint32_t(bytes.Next()) << 8);
+    Surface a, b;
+    a.Make(depth, 1 + bytes.Next() % kMaxSide, 1 + bytes.Next() % kMaxSide, random);
+    b.Make(otherDepth, 1 + bytes.Next() % kMaxSide, 1 + bytes.Next() % kMaxSide, random);
+    for (int step = 0; step < kMaxSteps && bytes.More(); ++step) {
+        const uint8_t op = bytes.Next() % 4;
+        Surface& first = (bytes.Next() & 1) ? b : a;
+        Surface& other = &first == &a ? b : a;
+        if (op == 0) {
+            int left = bytes.Coordinate(), top = bytes.Coordinate();
+            first.real.SetClipRect(left, top, left + bytes.Next() % (kMaxSide + 2), top + bytes.Next() % (kMaxSide + 2));
+            continue;
+        }
+        int x = bytes.Coordinate(), y = bytes.Coordinate();
+        int w = bytes.Next() % (kMaxSide + 4), h = bytes.Next() % (kMaxSide + 4);
+        int toX = bytes.Coordinate(), toY = bytes.Coordinate();
+        if (op == 1 || op == 2) {
+            // Within one surface: the overlapping case.
+            ModelCopy(first, x, y, w, h, toX, toY, first);
+            first.real.CopyArea(x, y, w, h, toX, toY);
+            first.Compare("copy within one surface");
+        } else {
+            char what[64];
+            std::snprintf(what, sizeof what, "copy from depth %d to depth %d", first.depth, other.depth);
+            ModelCopy(first, x, y, w, h, toX, toY, other);
+            first.real.CopyArea(x, y, w, h, toX, toY, &other.real);
+            other.Compare(what);
+            first.Compare(what);
+        }
     }
 }
 
