@@ -13,6 +13,7 @@
 // input byte picks the operation family; pixels come from a small generator seeded by the
 // input, so short inputs still run a few operations.
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -293,15 +294,15 @@ bool ConvertPixel(int from, int to, bool useKey, uint32_t key, uint32_t raw, uin
 
 // ConvertInto: the region, cut to both buffers, lands at the target's top-left; read as if
 // the whole source were read first (the target may be the source itself).
-bool ModelConvertInto(const Buffer& source, Buffer* target, bool useKey, uint32_t key, int x, int y, int w, int h) {
+bool ModelConvertInto(const Buffer& source, Buffer* target, bool useKey, uint32_t key, int x, int y, int width,
+                      int height) {
     if (!target || !target->HasData()) return false;
     const Buffer s = source;
-    if (w == 0) w = s.width;
-    if (h == 0) h = s.height;
+    int64_t w = width == 0 ? s.width : width, h = height == 0 ? s.height : height;
     if (x < 0) w += x, x = 0;
     if (y < 0) h += y, y = 0;
-    w = std::min({w, s.width - x, target->width});
-    h = std::min({h, s.height - y, target->height});
+    w = std::min({w, int64_t(s.width) - x, int64_t(target->width)});
+    h = std::min({h, int64_t(s.height) - y, int64_t(target->height)});
     const bool empty = !s.HasData() || w <= 0 || h <= 0;
     if (s.format == target->format && !useKey) {
         if (!empty)
@@ -342,7 +343,7 @@ bool ModelConvertSelfTo(Buffer& b, int format, int pitch, bool useKey, uint32_t 
     t.height = h;
     t.pitch = std::max(pitch, MinPitchOf(format, w));
     const int64_t size = int64_t(h) * t.pitch;
-    if (w < 0 || h < 0 || size < 0) return false;
+    if (w < 0 || h < 0 || size < 0 || size > INT32_MAX) return false;
     t.bytes.assign(size_t(size), 0);
     t.hasPalette = LayoutOf(format).paletteSize > 0;
     t.palette.assign(size_t(LayoutOf(format).paletteSize), 0);
@@ -438,6 +439,14 @@ uint32_t PickKey(const Buffer& source, Bytes& bytes, Random& random) {
     return random.Next() & 0xFFFFFF;
 }
 
+// A region coordinate or size: mostly small (low ... low + span - 1), now and then extreme.
+int RegionValue(Bytes& bytes, int span, int low) {
+    constexpr int kExtremes[] = {INT32_MIN, INT32_MAX, -65536, 65536, INT32_MIN / 2, INT32_MAX / 2};
+    const uint8_t b = bytes.Next();
+    if (b >= 250) return kExtremes[b - 250];
+    return b % span + low;
+}
+
 void RunConversions(Bytes& bytes) {
     Random random(bytes.Next() | uint32_t(bytes.Next()) << 8);
     RawSlot slots[3];
@@ -455,13 +464,15 @@ void RunConversions(Bytes& bytes) {
         const bool useKey = bytes.Next() & 1;
         const uint32_t key = PickKey(first.model, bytes, random);
         // Region: 0 means the whole buffer; small offsets, negative ones included.
-        const int x = int(bytes.Next() % 16) - 2, y = int(bytes.Next() % 10) - 2;
-        const int w = int(bytes.Next() % 16) - 1, h = int(bytes.Next() % 10) - 1;
+        const int x = RegionValue(bytes, 16, -2), y = RegionValue(bytes, 10, -2);
+        const int w = RegionValue(bytes, 16, -1), h = RegionValue(bytes, 10, -1);
         if (op == 1) {
             const int format = 1 + bytes.Next() % kFormatCount;
             const int pitch = bytes.Next() % 4 == 0 ? int(bytes.Next() % 64) : 0;
-            const bool want = ModelConvertSelfTo(first.model, format, pitch, useKey, key, x, y, w, h);
-            const bool got = first.real->ConvertSelfTo(format, pitch, useKey, key, x, y, w, h);
+            // The size is the new buffer's: kept small, the buffer is allocated.
+            const int newW = std::clamp(w, -1, 40), newH = std::clamp(h, -1, 40);
+            const bool want = ModelConvertSelfTo(first.model, format, pitch, useKey, key, x, y, newW, newH);
+            const bool got = first.real->ConvertSelfTo(format, pitch, useKey, key, x, y, newW, newH);
             if (got != want)
                 Fail("ConvertSelfTo(%d -> %d, key %d) answered %d, should answer %d", first.real->GetFormat(), format,
                      int(useKey), int(got), int(want));

@@ -200,11 +200,14 @@ bool CImageData::ConvertInto(CImageData* target, bool useKey, uint32_t key, int3
     if (regionWidth == 0) regionWidth = width;
     if (regionHeight == 0) regionHeight = height;
     // The region is cut to this buffer and to the target's size, so no row is read or written
-    // outside either block.
-    if (x < 0) regionWidth += x, x = 0;
-    if (y < 0) regionHeight += y, y = 0;
-    regionWidth = std::min({regionWidth, width - x, target->width});
-    regionHeight = std::min({regionHeight, height - y, target->height});
+    // outside either block; in 64 bits, so a region far outside cannot wrap into a valid one.
+    int64_t cutWidth = regionWidth, cutHeight = regionHeight;
+    if (x < 0) cutWidth += x, x = 0;
+    if (y < 0) cutHeight += y, y = 0;
+    cutWidth = std::min({cutWidth, int64_t(width) - x, int64_t(target->width)});
+    cutHeight = std::min({cutHeight, int64_t(height) - y, int64_t(target->height)});
+    regionWidth = int32_t(std::max<int64_t>(cutWidth, 0));
+    regionHeight = int32_t(std::max<int64_t>(cutHeight, 0));
 
     const int32_t from = format;
     const int32_t to = target->format;

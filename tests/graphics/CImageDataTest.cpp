@@ -252,6 +252,24 @@ TEST(CImageDataConvert, RegionIsCutToBothBuffers) {
     EXPECT_EQ(Get(target, 1), 0xFFFFFFFFu);
 }
 
+TEST(CImageDataConvert, RegionFarOutsideConvertsNothing) {
+    // Offsets and sizes whose sum lies below the smallest int: the region is empty, it must
+    // not wrap around into the whole buffer.
+    struct Region {
+        int x, y, w, h;
+    } regions[] = {{INT32_MIN, 0, -1, 0}, {0, INT32_MIN, 0, -1}, {-2, 0, INT32_MIN, 0}, {0, -2, 0, INT32_MIN}};
+    for (const Region& r : regions) {
+        SCOPED_TRACE(testing::Message() << r.x << ", " << r.y << ", " << r.w << ", " << r.h);
+        CImageData source, target;
+        MakeSource(source, FMT_R8G8B8);
+        ASSERT_TRUE(target.CreateData(2, 1, FMT_X8R8G8B8));
+        std::memset(target.GetData(), 0xEE, 8);
+        EXPECT_TRUE(source.ConvertInto(&target, false, 0, r.x, r.y, r.w, r.h));
+        EXPECT_EQ(Get(target, 0), 0xEEEEEEEEu);
+        EXPECT_EQ(Get(target, 1), 0xEEEEEEEEu);
+    }
+}
+
 TEST(CImageDataConvert, RegionConvertedIntoItsOwnBufferMovesToTheTopLeft) {
     // One row; the region from column x to the end lands at column 0 of the same buffer, over
     // the bytes it is read from. The rest of the row keeps its bytes.
