@@ -812,20 +812,19 @@ uint32_t Blend32Steps(int depth, uint32_t page, uint32_t colour, uint32_t d) {
 int ModelPutImage(Picture& image, PageModel& page, const CGfxPage& real, int x, int y, uint32_t flags,
                   Picture* mask) {
     if (!image.hasPixels) return 0;
-    x += real.GetOriginX();
-    y += real.GetOriginY();
+    const int64_t atX = int64_t(x) + real.GetOriginX(), atY = int64_t(y) + real.GetOriginY();
     if (image.depth != page.depth && !(flags == PUT_ALPHA && image.depth == 8))
         if (!ModelConvert(image, page.depth, true)) return 0;
     if (flags == PUT_AUTO) flags = image.list.empty() ? 0 : PUT_COMPRESSED;
 
     const int left = real.GetClipLeft(), top = real.GetClipTop(), right = real.GetClipRight(),
               bottom = real.GetClipBottom();
-    if (x + image.width <= left || y + image.height <= top || x > right || y > bottom) return 1;
-    const int colSkip = std::max(0, left - x), rowSkip = std::max(0, top - y);
-    const int visibleWidth = image.width - colSkip - std::max(0, x + image.width - (right + 1));
-    const int visibleHeight = image.height - rowSkip - std::max(0, y + image.height - (bottom + 1));
-    x = std::max(x, left);
-    y = std::max(y, top);
+    if (atX + image.width <= left || atY + image.height <= top || atX > right || atY > bottom) return 1;
+    const int colSkip = int(std::max<int64_t>(0, left - atX)), rowSkip = int(std::max<int64_t>(0, top - atY));
+    const int visibleWidth = image.width - colSkip - int(std::max<int64_t>(0, atX + image.width - (right + 1)));
+    const int visibleHeight = image.height - rowSkip - int(std::max<int64_t>(0, atY + image.height - (bottom + 1)));
+    x = int(std::max<int64_t>(atX, left));
+    y = int(std::max<int64_t>(atY, top));
     const int depth = page.depth;
     auto source = [&](int col, int row) { return image.Get(colSkip + col, rowSkip + row); };
 
@@ -1066,13 +1065,13 @@ void RunDrawing(Bytes& bytes) {
             continue;
         }
         if (op == 2) {
-            real.SetOrigin(int(bytes.Next() % 9) - 4, int(bytes.Next() % 9) - 4);
+            real.SetOrigin(RegionValue(bytes, 9, -4), RegionValue(bytes, 9, -4));
             continue;
         }
         const uint8_t which = bytes.Next();
         ImageSlot& image = slots[which & 1];
         ImageSlot* mask = (which & 6) == 0 ? nullptr : &slots[(which >> 1) & 1];  // may be the image itself
-        const int x = int(bytes.Next() % (page.width + 12)) - 6, y = int(bytes.Next() % (page.height + 12)) - 6;
+        const int x = RegionValue(bytes, page.width + 12, -6), y = RegionValue(bytes, page.height + 12, -6);
         const uint32_t flags = PickFlags(bytes);
         const int fromDepth = image.model.depth;
         const int want = ModelPutImage(image.model, page, real, x, y, flags, mask ? &mask->model : nullptr);
