@@ -73,6 +73,14 @@ __attribute__((target("avx2"))) void ComposePairs16(uint8_t* screenTop, ptrdiff_
             const uint8_t* left = OrBlank(row[x]);
             const uint8_t* right = OrBlank(row[x + 1]);
             uint8_t* dest = rowTop + x * kNarrowRow;
+            if (left == right) {  // one glyph twice (bare skin, the status bar): a broadcast load
+#pragma GCC unroll 12
+                for (int line = 0; line < kCellHeight; ++line)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + line * pitch),
+                                        _mm256_broadcastsi128_si256(
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + line * kNarrowRow))));
+                continue;
+            }
 #pragma GCC unroll 12
             for (int line = 0; line < kCellHeight; ++line) {
                 __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + line * kNarrowRow));
@@ -107,6 +115,16 @@ __attribute__((target("avx512f"))) void ComposeQuads16(uint8_t* screenTop, ptrdi
             const uint8_t* c2 = OrBlank(row[x + 2]);
             const uint8_t* c3 = OrBlank(row[x + 3]);
             uint8_t* dest = rowTop + x * kNarrowRow;
+            // Four of one glyph (bare skin, the status bar, the black outside the armpit) is a
+            // load the line's store repeats, without the three inserts.
+            if (c0 == c1 && c1 == c2 && c2 == c3) {
+#pragma GCC unroll 12
+                for (int line = 0; line < kCellHeight; ++line)
+                    _mm512_storeu_si512(dest + line * pitch,
+                                        _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_loadu_si128(
+                                            reinterpret_cast<const __m128i*>(c0 + line * kNarrowRow))));
+                continue;
+            }
 #pragma GCC unroll 12
             for (int line = 0; line < kCellHeight; ++line) {
                 const int at = line * kNarrowRow;
