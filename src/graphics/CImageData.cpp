@@ -200,11 +200,14 @@ bool CImageData::ConvertInto(CImageData* target, bool useKey, uint32_t key, int3
     if (regionWidth == 0) regionWidth = width;
     if (regionHeight == 0) regionHeight = height;
     // The region is cut to this buffer and to the target's size, so no row is read or written
-    // outside either block.
-    if (x < 0) regionWidth += x, x = 0;
-    if (y < 0) regionHeight += y, y = 0;
-    regionWidth = std::min({regionWidth, width - x, target->width});
-    regionHeight = std::min({regionHeight, height - y, target->height});
+    // outside either block; in 64 bits, so a region far outside cannot wrap into a valid one.
+    int64_t cutWidth = regionWidth, cutHeight = regionHeight;
+    if (x < 0) cutWidth += x, x = 0;
+    if (y < 0) cutHeight += y, y = 0;
+    cutWidth = std::min({cutWidth, int64_t(width) - x, int64_t(target->width)});
+    cutHeight = std::min({cutHeight, int64_t(height) - y, int64_t(target->height)});
+    regionWidth = int32_t(std::max<int64_t>(cutWidth, 0));
+    regionHeight = int32_t(std::max<int64_t>(cutHeight, 0));
 
     const int32_t from = format;
     const int32_t to = target->format;
@@ -214,16 +217,18 @@ bool CImageData::ConvertInto(CImageData* target, bool useKey, uint32_t key, int3
         if (empty) return true;
         const int32_t bits = BitsPerPixel();
         const int32_t bytes = BytesPerPixel();
+        // The target may be this buffer, the region moving to its top-left: rows may overlap
+        // their source, so they move (rows and pixels in order, never ahead of their reads).
         for (int32_t row = 0; row < regionHeight; ++row) {
             const uint8_t* src = RowAddress(y + row);
             uint8_t* dst = target->RowAddress(row);
             if (bytes > 0) {
-                std::memcpy(dst, src + int64_t(x) * bytes, size_t(regionWidth) * size_t(bytes));
+                std::memmove(dst, src + int64_t(x) * bytes, size_t(regionWidth) * size_t(bytes));
             } else if (bits > 0 && (int64_t(x) * bits) % 8 == 0) {
                 // Whole bytes from the region's first byte; a partial last byte is merged so the
                 // target keeps its pixels right of the region.
                 int32_t fullBytes = regionWidth * bits / 8;
-                std::memcpy(dst, src + int64_t(x) * bits / 8, size_t(fullBytes));
+                std::memmove(dst, src + int64_t(x) * bits / 8, size_t(fullBytes));
                 for (int32_t i = fullBytes * 8 / bits; i < regionWidth; ++i)
                     StorePacked(dst, i, bits, LoadPacked(src, x + i, bits));
             } else if (bits > 0) {

@@ -411,18 +411,20 @@ void CImage::PutKeyedBlend(uint8_t* dest, const Clip& clip, int pitch, uint32_t 
 int CImage::PutImage(CGfxPage* page, int x, int y, uint32_t flags, CImage* maskImage) {
     if (!pixels) return 0;
     if (!page) return 0;
-    x += page->GetOriginX();
-    y += page->GetOriginY();
+    // Edges in 64 bits: a position near the ends of int plus the origin or the image's size
+    // must not wrap around into the page.
+    const int64_t left = int64_t(x) + page->GetOriginX(), top = int64_t(y) + page->GetOriginY();
+    const int64_t right = left + width, bottom = top + height;  // exclusive
     int pageDepth = page->GetDepth();
     // The text screen's case first: an opaque image of the page's depth wholly inside the clip
     // rectangle of a page that needs no lock. Same pixels as the general path below.
     if ((flags == 0 || (flags == PUT_AUTO && !compressList)) && depth == pageDepth && depth >= 8 &&
-        !page->NeedsLock() && x >= page->GetClipLeft() && y >= page->GetClipTop() &&
-        x + width <= page->GetClipRight() + 1 && y + height <= page->GetClipBottom() + 1 && page->GetBits()) {
+        !page->NeedsLock() && left >= page->GetClipLeft() && top >= page->GetClipTop() &&
+        right <= page->GetClipRight() + 1 && bottom <= page->GetClipBottom() + 1 && page->GetBits()) {
         uint32_t bytes = uint32_t(WholePixelBytes(depth));
         size_t rowBytes = size_t(width) * bytes;
-        CopyRows(page->GetBits() + ptrdiff_t(y) * page->GetPitch() + ptrdiff_t(x) * bytes, page->GetPitch(), pixels,
-                 rowBytes, rowBytes, height);
+        CopyRows(page->GetBits() + ptrdiff_t(top) * page->GetPitch() + ptrdiff_t(left) * bytes, page->GetPitch(),
+                 pixels, rowBytes, rowBytes, height);
         return 1;
     }
     if (depth != pageDepth && !(flags == PUT_ALPHA && depth == 8)) {
@@ -435,9 +437,8 @@ int CImage::PutImage(CGfxPage* page, int x, int y, uint32_t flags, CImage* maskI
     }
     if (flags == PUT_AUTO) flags = compressList ? uint32_t(PUT_COMPRESSED) : 0u;
 
-    int right = x + width, bottom = y + height;  // exclusive
-    if (right <= page->GetClipLeft() || bottom <= page->GetClipTop() || x > page->GetClipRight() ||
-        y > page->GetClipBottom())
+    if (right <= page->GetClipLeft() || bottom <= page->GetClipTop() || left > page->GetClipRight() ||
+        top > page->GetClipBottom())
         return 1;
     bool locked = page->NeedsLock();
     if (locked) page->LockForDraw();
@@ -446,17 +447,14 @@ int CImage::PutImage(CGfxPage* page, int x, int y, uint32_t flags, CImage* maskI
         if (locked) page->ReleaseAfterDraw();
         return 1;
     }
+    // Inside the clip rectangle from here on, so the first visible column and row fit an int.
     Clip clip;
-    if (x < page->GetClipLeft()) {
-        clip.colSkip = page->GetClipLeft() - x;
-        x = page->GetClipLeft();
-    }
-    if (y < page->GetClipTop()) {
-        clip.rowSkip = page->GetClipTop() - y;
-        y = page->GetClipTop();
-    }
-    clip.visibleWidth = width - clip.colSkip - std::max(0, right - (page->GetClipRight() + 1));
-    clip.visibleHeight = height - clip.rowSkip - std::max(0, bottom - (page->GetClipBottom() + 1));
+    clip.colSkip = int(std::max<int64_t>(0, page->GetClipLeft() - left));
+    clip.rowSkip = int(std::max<int64_t>(0, page->GetClipTop() - top));
+    x = int(left + clip.colSkip);
+    y = int(top + clip.rowSkip);
+    clip.visibleWidth = width - clip.colSkip - int(std::max<int64_t>(0, right - (page->GetClipRight() + 1)));
+    clip.visibleHeight = height - clip.rowSkip - int(std::max<int64_t>(0, bottom - (page->GetClipBottom() + 1)));
 
     int pitch = page->GetPitch();
     uint8_t* destRow = bits + ptrdiff_t(y) * pitch;
@@ -475,7 +473,9 @@ int CImage::PutImage(CGfxPage* page, int x, int y, uint32_t flags, CImage* maskI
             // Whole bytes, bits not shifted: a sub-byte start position keeps the image's own alignment.
             const int pixelsPerByte = pageDepth == 1 ? 8 : 2;
             size_t rowBytes = pageDepth == 1 ? size_t(clip.visibleWidth + 7) / 8 : size_t(clip.visibleWidth) / 2;
-            const uint8_t* from = pixels + size_t(clip.rowSkip) * LineBytes() + size_t(clip.colSkip / pixelsPerByte);
+            // The byte holding column colSkip in the image's own layout: an 8-bit alpha map
+            // drawn exactly PUT_ALPHA arrives here unconverted.
+            const uint8_t* from = pixels + size_t(clip.rowSkip) * LineBytes() + size_t(clip.colSkip) * depth / 8;
             uint8_t* to = destRow + x / pixelsPerByte;
             for (int row = 0; row < clip.visibleHeight; ++row, from += LineBytes(), to += pitch)
                 std::memcpy(to, from, rowBytes);

@@ -252,6 +252,45 @@ TEST(CImageDataConvert, RegionIsCutToBothBuffers) {
     EXPECT_EQ(Get(target, 1), 0xFFFFFFFFu);
 }
 
+TEST(CImageDataConvert, RegionFarOutsideConvertsNothing) {
+    // Offsets and sizes whose sum lies below the smallest int: the region is empty, it must
+    // not wrap around into the whole buffer.
+    struct Region {
+        int x, y, w, h;
+    } regions[] = {{INT32_MIN, 0, -1, 0}, {0, INT32_MIN, 0, -1}, {-2, 0, INT32_MIN, 0}, {0, -2, 0, INT32_MIN}};
+    for (const Region& r : regions) {
+        SCOPED_TRACE(testing::Message() << r.x << ", " << r.y << ", " << r.w << ", " << r.h);
+        CImageData source, target;
+        MakeSource(source, FMT_R8G8B8);
+        ASSERT_TRUE(target.CreateData(2, 1, FMT_X8R8G8B8));
+        std::memset(target.GetData(), 0xEE, 8);
+        EXPECT_TRUE(source.ConvertInto(&target, false, 0, r.x, r.y, r.w, r.h));
+        EXPECT_EQ(Get(target, 0), 0xEEEEEEEEu);
+        EXPECT_EQ(Get(target, 1), 0xEEEEEEEEu);
+    }
+}
+
+TEST(CImageDataConvert, RegionConvertedIntoItsOwnBufferMovesToTheTopLeft) {
+    // One row; the region from column x to the end lands at column 0 of the same buffer, over
+    // the bytes it is read from. The rest of the row keeps its bytes.
+    struct Case {
+        int format, width, x;
+        std::vector<uint8_t> before, after;
+    } cases[] = {
+        {FMT_R8G8B8, 4, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 9, 10, 11}},
+        {FMT_PAL4, 8, 2, {0x01, 0x23, 0x45, 0x67}, {0x23, 0x45, 0x67, 0x67}},
+        {FMT_PAL1, 24, 8, {0xA5, 0x3C, 0x0F}, {0x3C, 0x0F, 0x0F}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        CImageData image;
+        ASSERT_TRUE(image.CreateData(c.width, 1, c.format));
+        std::memcpy(image.GetData(), c.before.data(), c.before.size());
+        ASSERT_TRUE(image.ConvertInto(&image, false, 0, c.x, 0));
+        EXPECT_EQ(std::vector<uint8_t>(image.GetData(), image.GetData() + c.after.size()), c.after);
+    }
+}
+
 TEST(CImageDataFormats, TableColumns) {
     struct Row {
         int format, bits, bytes, minPitchOf5, paletteSize;

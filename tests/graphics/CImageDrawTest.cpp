@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "GraphicsTestSupport.h"
@@ -63,6 +64,25 @@ TEST(PutImage, ClipRectOriginAndLocking) {
     EXPECT_EQ(image.PutImage(&page, 5, 0), 1) << "wholly outside the clip rectangle still returns 1";
     EXPECT_EQ(image.PutImage(&page, -3, 0), 1);
     EXPECT_EQ(page.locks, 1) << "nothing to draw, no lock";
+}
+
+TEST(PutImage, PositionsNearTheEndsOfIntDrawNothing) {
+    // The position plus the origin or the image's size lies beyond int: far off the page, not
+    // wrapped around onto it.
+    struct Case {
+        int x, y, originX, originY;
+    } cases[] = {
+        {INT32_MAX - 1, 0, 0, 0}, {0, INT32_MAX - 1, 0, 0}, {INT32_MAX, 0, 3, 0},
+        {INT32_MIN, 0, -1, 0},    {0, INT32_MIN, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " + " << c.originX << ", " << c.originY);
+        MemoryPage page(4, 4, 16);
+        page.SetOrigin(c.originX, c.originY);
+        CImage image = Numbered(3, 3, 16);
+        for (uint32_t flags : {0u, uint32_t(PUT_TRANSPARENT)}) EXPECT_EQ(image.PutImage(&page, c.x, c.y, flags), 1);
+        EXPECT_EQ(page.memory, std::vector<uint8_t>(page.memory.size(), 0));
+    }
 }
 
 TEST(PutImage, KeyedCopyInEveryDepth) {
@@ -348,6 +368,15 @@ TEST(PutImage, PackedPagesCopyWholeBytes) {
     image4.PutImage(&page4, 2, 0);
     EXPECT_EQ(page4.memory[1], 0x12);
     EXPECT_EQ(page4.memory[2], 0x34);
+
+    // An 8-bit alpha map drawn exactly PUT_ALPHA keeps its depth: the bytes start at its own
+    // byte of the first visible column, 3 here.
+    MemoryPage clipped(8, 1, 4);
+    CImage alphaMap(8, 1, 8);
+    for (int x = 0; x < 8; ++x) alphaMap.SetPixel(x, 0, 0x10 * x);
+    EXPECT_EQ(alphaMap.PutImage(&clipped, -3, 0, PUT_ALPHA), 1);
+    EXPECT_EQ(clipped.memory[0], 0x30);
+    EXPECT_EQ(clipped.memory[1], 0x40);
 
     LogCapture log;
     image1.PutImage(&page1, 0, 0, PUT_COMPRESSED);
