@@ -86,7 +86,6 @@ inline void MixFrame(const uint8_t* samples, uint32_t frame, uint32_t next, uint
 #ifdef VELKOR_WIDE_MIX
 constexpr size_t kWideFrames = 8;  // output frames per step of the wide loop
 
-// Frame and next frame interpolated in eight lanes, the same arithmetic as MixFrame's.
 // The 32 bits at base + index × scale bytes for each lane's index. Eight plain loads: faster
 // than AVX2's gather instruction where measured (AMD), whose speed varies much between
 // processors, and checked by the address sanitizer, which does not see into gathers.
@@ -98,6 +97,7 @@ __attribute__((target("avx2"))) inline __m256i LoadLanes(const uint8_t* base, __
     return _mm256_setr_epi32(lane[0], lane[1], lane[2], lane[3], lane[4], lane[5], lane[6], lane[7]);
 }
 
+// Frame and next frame interpolated in eight lanes, the same arithmetic as MixFrame's.
 __attribute__((target("avx2"))) inline __m256i Interpolate(__m256i a, __m256i b, __m256i fraction) {
     return _mm256_add_epi32(a, _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(b, a), fraction), kFractionBits));
 }
