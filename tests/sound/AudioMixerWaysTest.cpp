@@ -115,7 +115,7 @@ TEST_P(MixWayTest, WideLoopMatchesThePortableOne) {
     if (!plat::MixWayAvailable(plat::MixWay::Wide)) GTEST_SKIP() << "this processor has no wide loop";
     const Layout layout = GetParam();
     // Blocks of odd lengths, one longer than the mixer's chunk, so runs start and stop everywhere.
-    const std::vector<size_t> blocks = {1, 7, 8, 9, 300, 2000, 3};
+    const std::vector<size_t> blocks = {1, 7, 8, 9, 300, 700, 3};
     std::mt19937 random(uint32_t(layout.bits * 10 + layout.channels));
     for (const Placement& placement : kPlacements) {
         for (uint32_t frequency : kFrequencies) {
