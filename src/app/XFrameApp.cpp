@@ -28,6 +28,8 @@ constexpr uint32_t kStyleWithoutFrame = 0x7F37FFFF;
 // Styles of the windowed mode put back over it.
 constexpr uint32_t kStyleFramed = 0x80CA0000;
 constexpr uint32_t kStylePopupMinimise = 0x80020000;
+// Thick frame and maximise box of a resizable windowed frame.
+constexpr uint32_t kStyleResizableFrame = 0x00050000;
 
 // Full-screen size used when "fs_resx" reads -1.
 constexpr int kDefaultFullscreenWidth = 640;
@@ -299,6 +301,9 @@ bool XFrameApp::CreatePage() {
     windowedPage = new CWinGPage;
     bool created = windowedPage->Create(window, settings.GetInt("resx"), settings.GetInt("resy"), pageDepth);
     uint32_t style = (displayFlags & kDisplayFramed) ? kStyleFramed : kStylePopupMinimise;
+    // A window that started in full screen never had the thick frame its windowed placement
+    // was sized for; without it the client would come out larger than asked and fixed in size.
+    if (displayFlags & kDisplayResizable) style |= kStyleResizableFrame;
     plat::SetWindowStyle(window, plat::GetWindowStyle(window) | style);
     plat::SetWindowPos(window, 0, 0, 0, 0,
                        plat::SWP_NOSIZE | plat::SWP_NOMOVE | plat::SWP_NOZORDER | plat::SWP_FRAMECHANGED);

@@ -116,21 +116,30 @@ void CLevel::AddFoam(int x, int y, int amount) {
 
 void CLevel::Draw(ITextScreen& screen) const {
     static const char kLongHair[5] = {'U', '\\', '/', '#', '*'};
+    // Column by column, as the grid is kept; each run of armpit cells is put at once.
+    TextCell run[kGridRows];
     for (int x = 0; x < kGridColumns; ++x) {
+        int runStart = 0, runLength = 0;
         for (int y = 0; y < kGridRows; ++y) {
             const LevelCell& cell = Cell(x, y);
-            if (cell.Skin == 0) continue;
+            if (cell.Skin == 0) {
+                if (runLength > 0) screen.PutColumn(x, runStart, run, runLength);
+                runLength = 0;
+                continue;
+            }
+            if (runLength == 0) runStart = y;
+            TextCell& out = run[runLength++];
             if (cell.Foam >= 20) {
-                uint8_t c = cell.Foam < 40 ? 250 : cell.Foam < 60 ? 176 : cell.Foam < 80 ? 177 : 219;
-                screen.PutChar(x, y, c, kWhite, cell.Hair >= 50 ? kBlack : kLightMagenta);
+                out = {uint8_t(cell.Foam < 40 ? 250 : cell.Foam < 60 ? 176 : cell.Foam < 80 ? 177 : 219), kWhite,
+                       cell.Hair >= 50 ? kBlack : kLightMagenta};
             } else if (cell.Hair >= 5) {
                 char c = cell.Hair <= 20 ? '.' : cell.Hair < 40 ? ':' : cell.Hair < 60 ? ';'
-                       : cell.Hair < 80 ? '!' : kLongHair[cell.Style % 5];
-                screen.PutChar(x, y, uint8_t(c), cell.Hair >= 50 ? kBlack : kDarkGrey,
-                               cell.Condition >= 50 ? kLightMagenta : kRed);
+                       : cell.Hair < 80 ? '!' : kLongHair[uint32_t(cell.Style) % 5u];
+                out = {uint8_t(c), cell.Hair >= 50 ? kBlack : kDarkGrey, cell.Condition >= 50 ? kLightMagenta : kRed};
             } else {
-                screen.PutChar(x, y, 177, kLightMagenta, kWhite);
+                out = {177, kLightMagenta, kWhite};
             }
         }
+        if (runLength > 0) screen.PutColumn(x, runStart, run, runLength);
     }
 }

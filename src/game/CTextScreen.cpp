@@ -152,6 +152,22 @@ void CTextScreen::PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) {
     PutCellNow(x, y, c, fg, bg);
 }
 
+void CTextScreen::PutColumn(int x, int y, const TextCell* cells, int count) {
+    int i = 0;
+    // A run wholly on the frame's screen, its glyphs made before: noted in one loop.
+    if (framing && unsigned(x) < unsigned(kScreenColumns) && y >= 0 && count <= kScreenRows - y &&
+        page->GetOriginX() == frameOriginX && page->GetOriginY() == frameOriginY) {
+        for (; i < count; ++i) {
+            const TextCell& cell = cells[i];
+            const PairGlyphs* pair = framePairs[(cell.bg & 15u) | (cell.fg & 15u) << 4];
+            const uint8_t* rows = pair ? (*pair)[cell.c].rows : nullptr;
+            if (!rows) break;  // a glyph still to be made: the rest goes cell by cell
+            NoteCell(x, y + i, rows);
+        }
+    }
+    for (; i < count; ++i) PutChar(x, y + i, cells[i].c, cells[i].fg, cells[i].bg);
+}
+
 void CTextScreen::PutCellNow(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) {
     if (!page) return;
     const CachedGlyph* glyph = Glyph(c, fg, bg);

@@ -36,6 +36,7 @@ public:
     void EndFrame();
 
     void PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) override;
+    void PutColumn(int x, int y, const TextCell* cells, int count) override;
 
     // Glyph cache key: character in bits 0-7, background in 8-11, foreground in 12-15.
     static uint32_t Key(uint8_t c, uint8_t fg, uint8_t bg) { return c | uint32_t(bg & 15) << 8 | uint32_t(fg & 15) << 12; }

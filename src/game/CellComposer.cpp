@@ -52,6 +52,7 @@ void ComposePortable(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* 
 
 #ifdef VELKOR_WIDE_COMPOSE
 constexpr int kNarrowRow = 16;  // bytes of a glyph row of a 15/16-bit page
+static_assert(kCellHeight % 4 == 0, "the wide ways take glyph rows two and four at a time");
 constexpr int kWideMove = 32;
 
 // A 15/16-bit screen with one 32-byte store for the same row of two neighbouring cells: the
@@ -73,12 +74,22 @@ __attribute__((target("avx2"))) void ComposePairs16(uint8_t* screenTop, ptrdiff_
             const uint8_t* left = OrBlank(row[x]);
             const uint8_t* right = OrBlank(row[x + 1]);
             uint8_t* dest = rowTop + x * kNarrowRow;
+            if (left == right) {  // one glyph twice (bare skin, the status bar): a broadcast load
 #pragma GCC unroll 12
-            for (int line = 0; line < kCellHeight; ++line) {
-                __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + line * kNarrowRow));
-                __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(right + line * kNarrowRow));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + line * pitch),
-                                    _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1));
+                for (int line = 0; line < kCellHeight; ++line)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + line * pitch),
+                                        _mm256_broadcastsi128_si256(
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + line * kNarrowRow))));
+                continue;
+            }
+            // Two rows of each glyph with one load each, paired up by two lane permutes.
+#pragma GCC unroll 6
+            for (int line = 0; line < kCellHeight; line += 2) {
+                const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + line * kNarrowRow));
+                const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + line * kNarrowRow));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + line * pitch), _mm256_permute2x128_si256(a, b, 0x20));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + (line + 1) * pitch),
+                                    _mm256_permute2x128_si256(a, b, 0x31));
             }
         }
         if (x < kScreenColumns) CopyCellRows<kNarrowRow>(rowTop + x * kNarrowRow, pitch, OrBlank(row[x]));
@@ -87,6 +98,10 @@ __attribute__((target("avx2"))) void ComposePairs16(uint8_t* screenTop, ptrdiff_
 
 // Four cells at a time with one 64-byte store (a whole cache line) where the processor has
 // AVX-512.
+// GCC 12's headers fill the unused source of an unmasked lane shuffle with an "undefined"
+// value that its own flow analysis then reports as uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 __attribute__((target("avx512f"))) void ComposeQuads16(uint8_t* screenTop, ptrdiff_t pitch,
                                                         const uint8_t* const* cells, const bool* rowsPut) {
     constexpr int kLine = 64;
@@ -107,19 +122,37 @@ __attribute__((target("avx512f"))) void ComposeQuads16(uint8_t* screenTop, ptrdi
             const uint8_t* c2 = OrBlank(row[x + 2]);
             const uint8_t* c3 = OrBlank(row[x + 3]);
             uint8_t* dest = rowTop + x * kNarrowRow;
+            // Four of one glyph (bare skin, the status bar, the black outside the armpit) is a
+            // load the line's store repeats, without the three inserts.
+            if (c0 == c1 && c1 == c2 && c2 == c3) {
 #pragma GCC unroll 12
-            for (int line = 0; line < kCellHeight; ++line) {
+                for (int line = 0; line < kCellHeight; ++line)
+                    _mm512_storeu_si512(dest + line * pitch,
+                                        _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_loadu_si128(
+                                            reinterpret_cast<const __m128i*>(c0 + line * kNarrowRow))));
+                continue;
+            }
+            // Four rows of each glyph with one load each (the glyph's rows follow each other),
+            // then a 4 × 4 transpose of 16-byte lanes makes four lines of the screen.
+#pragma GCC unroll 3
+            for (int line = 0; line < kCellHeight; line += 4) {
                 const int at = line * kNarrowRow;
-                __m512i v = _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c0 + at)));
-                v = _mm512_inserti32x4(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c1 + at)), 1);
-                v = _mm512_inserti32x4(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c2 + at)), 2);
-                v = _mm512_inserti32x4(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c3 + at)), 3);
-                _mm512_storeu_si512(dest + line * pitch, v);
+                const __m512i a = _mm512_loadu_si512(c0 + at), b = _mm512_loadu_si512(c1 + at);
+                const __m512i c = _mm512_loadu_si512(c2 + at), d = _mm512_loadu_si512(c3 + at);
+                const __m512i ab01 = _mm512_shuffle_i64x2(a, b, 0x44), ab23 = _mm512_shuffle_i64x2(a, b, 0xEE);
+                const __m512i cd01 = _mm512_shuffle_i64x2(c, d, 0x44), cd23 = _mm512_shuffle_i64x2(c, d, 0xEE);
+                uint8_t* out = dest + line * pitch;
+                _mm512_storeu_si512(out, _mm512_shuffle_i64x2(ab01, cd01, 0x88));
+                _mm512_storeu_si512(out + pitch, _mm512_shuffle_i64x2(ab01, cd01, 0xDD));
+                _mm512_storeu_si512(out + 2 * pitch, _mm512_shuffle_i64x2(ab23, cd23, 0x88));
+                _mm512_storeu_si512(out + 3 * pitch, _mm512_shuffle_i64x2(ab23, cd23, 0xDD));
             }
         }
         for (; x < kScreenColumns; ++x) CopyCellRows<kNarrowRow>(rowTop + x * kNarrowRow, pitch, OrBlank(row[x]));
     }
 }
+
+#pragma GCC diagnostic pop
 
 // The same loop as the portable one, in a body where 32-byte glyph rows are single moves.
 __attribute__((target("avx2"))) void ComposeWide32(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells,

@@ -104,6 +104,38 @@ TEST_F(XBaseAppTest, TasksKeepPriorityOrderAndAreRemovedInOrder) {
     EXPECT_TRUE(app.Tasks().empty());
 }
 
+// The window centres itself on WM_CREATE: its top left goes to (screen - client) / 2, signed
+// and truncated toward zero, whatever the frame around the client.
+TEST_F(XBaseAppTest, NewWindowIsCentredOnTheScreen) {
+    struct Case {
+        int screenWidth, screenHeight;
+        uint32_t flags;
+        int left, top;
+    };
+    const Case cases[] = {
+        {1024, 768, kDisplayFramed, 192, 234},
+        {1024, 768, 0, 192, 234},  // popup, no frame
+        {1024, 768, kDisplayFramed | kDisplayResizable, 192, 234},
+        {1024, 768, kDisplayFullscreen | kDisplayFramed, 192, 234},
+        {1023, 767, kDisplayFramed, 191, 233},
+        {601, 201, kDisplayFramed, -19, -49},  // a screen smaller than the client
+    };
+    for (const Case& c : cases) {
+        ResetHeadlessPlatform();
+        plat::headless::SetScreenSize(c.screenWidth, c.screenHeight);
+        RecordingApp app;
+        ASSERT_TRUE(app.XBaseApp::CreateDisplay(640, 300, 16, c.flags));
+        plat::RECT outer, client;
+        ASSERT_TRUE(plat::GetWindowRect(app.GetWindow(), outer));
+        ASSERT_TRUE(plat::GetClientRect(app.GetWindow(), client));
+        EXPECT_EQ(outer.left, c.left) << c.screenWidth << " flags " << c.flags;
+        EXPECT_EQ(outer.top, c.top) << c.screenHeight << " flags " << c.flags;
+        EXPECT_EQ(client.right, 640) << c.flags;
+        EXPECT_EQ(client.bottom, 300) << c.flags;
+        app.CloseDisplay();
+    }
+}
+
 TEST_F(XBaseAppTest, ToggleConsoleSendsThePauseStateAndPauses) {
     RecordingApp app;
     HubSpy spy;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +48,15 @@ struct RunB : CGameState {
         asked = true;
         App().calls.push_back("B.Update");
         GetGlobalQueue().SendEvent("App.ShutDown");
+    }
+};
+
+// Everything a hub listener's inbox hands it.
+struct HubRecorder : QueuedMessageListener {
+    std::vector<Message> seen;
+    bool OnMessage(const Message& m) override {
+        seen.push_back(m);
+        return false;
     }
 };
 
@@ -111,6 +122,108 @@ TEST_F(XFrameAppTest, InactiveApplicationNeitherStepsNorDraws) {
     for (const Message& m : spy.inbox) sawActivate |= m.p1 == int32_t(plat::WM_ACTIVATE);
     EXPECT_TRUE(sawActivate);
     app.RemoveListener(&spy);
+}
+
+// What one fixed step visits, logged in the order it happens: the hub's inboxes, the global
+// queue's events, the input's reading and the top state's input step.
+struct StepProbe : QueuedMessageListener, IEventListener, IInputListener {
+    std::vector<std::string> log;
+    int32_t eventId = 0;
+    bool OnMessage(const Message& m) override {
+        if (m.text == "probe") log.push_back("inbox");
+        return false;
+    }
+    void OnEvent(const Event& e) override {
+        if (e.id == eventId) log.push_back("event");
+    }
+    bool OnInputEvent(const InputEvent& e) override {
+        if (e.type == kInputKeyDown && e.a == 25) log.push_back("input");  // P
+        return false;
+    }
+};
+
+// Logs its input step and ends the program there, so exactly one step runs.
+struct StepState : CGameState {
+    StepProbe* probe = nullptr;
+    CGameState* Clone() const override { return new StepState; }
+    void Render(CGfxPage*) override {}
+    void HandleInput() override {
+        probe->log.push_back("HandleInput");
+        App().RequestQuit();
+    }
+};
+
+// One item waits in each place before the first step of the real loop; the step takes them in
+// a fixed order, so the state's input step sees this step's events and input.
+TEST_F(XFrameAppTest, FixedStepTakesInboxesThenEventsThenInputThenTheStateStep) {
+    StepProbe probe;  // outlives the application
+    probe.eventId = GetGlobalQueue().RegisterEvent("Test.StepProbe");
+    GetGlobalQueue().AddListener(&probe);
+    RecordingApp app;
+    app.init = [&] {
+        if (!app.CreateDisplay(640, 300, 16, kDisplayFramed)) return false;
+        app.AddListener(static_cast<QueuedMessageListener*>(&probe));
+        app.Input().AddListener(&probe);
+        auto* state = new StepState;
+        state->probe = &probe;
+        app.PushState(state);
+        app.Input().Update();  // acquires the devices
+        app.Input().Update();  // P seen up first
+        plat::headless::PressKey(25);
+        app.PostAppMessage("probe", MSG_NONE);
+        GetGlobalQueue().SendEvent("Test.StepProbe");
+        return true;
+    };
+    int idle = 0;
+    plat::headless::SetIdleHook([&] {
+        plat::headless::AdvanceClock(2);
+        if (++idle > 1000) plat::PostQuitMessage(99);  // a loop that never ends fails, not hangs
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(probe.log, (std::vector<std::string>{"inbox", "event", "input", "HandleInput"}));
+    EXPECT_EQ(app.fixedUpdates, 1);
+    plat::headless::ReleaseKey(25);
+    GetGlobalQueue().RemoveListener(&probe);
+    GetGlobalQueue().UnregisterEvent(probe.eventId);
+}
+
+// Posted messages reach every hub listener, the application's own included, in the order
+// posted, and leave the inboxes. The paused loop (console open) empties them as well.
+TEST_F(XFrameAppTest, LoopEmptiesTheHubsInboxes) {
+    const std::vector<uint32_t> codes = {MSG_CONSOLE_COMMAND, MSG_NONE, MSG_DISPLAY_CHANGED};
+    auto posted = [](const std::vector<Message>& seen) {
+        std::vector<uint32_t> found;
+        for (const Message& m : seen)
+            if (m.text == "posted") found.push_back(m.code);
+        return found;
+    };
+    auto waiting = [](const std::deque<Message>& inbox) {
+        return std::count_if(inbox.begin(), inbox.end(), [](const Message& m) { return m.text == "posted"; });
+    };
+    for (bool paused : {false, true}) {
+        ResetHeadlessPlatform();
+        HubRecorder spy;  // outlives the application
+        RecordingApp app;
+        app.init = [&] {
+            if (!app.CreateDisplay(640, 300, 16, kDisplayFramed)) return false;
+            app.AddListener(&spy);
+            if (paused) app.ToggleConsole();
+            for (uint32_t code : codes) app.PostAppMessage("posted", code, int32_t(code & 0xFFF));
+            return true;
+        };
+        int idle = 0;
+        plat::headless::SetIdleHook([&] {
+            plat::headless::AdvanceClock(2);
+            if (++idle == 6) plat::PostQuitMessage(0);
+        });
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(app.IsPaused(), paused);
+        EXPECT_EQ(posted(app.messages), codes) << "paused " << paused;
+        EXPECT_EQ(posted(spy.seen), codes) << "paused " << paused;
+        EXPECT_EQ(waiting(app.inbox), 0) << "paused " << paused;
+        EXPECT_EQ(waiting(spy.inbox), 0) << "paused " << paused;
+        app.RemoveListener(&spy);
+    }
 }
 
 TEST_F(XFrameAppTest, FailedInitEndsRunAtOnce) {
@@ -225,6 +338,88 @@ TEST_F(XFrameAppTest, ResolutionSettingsFollowTheModeSwitches) {
     EXPECT_NE(spy.changes[0].p1, 0);
     app.RemoveListener(&spy);
     app.CloseDisplay();
+}
+
+// The exclusive full-screen display takes the window over the whole screen without its frame,
+// as DirectDraw's exclusive mode does; the headless display leaves the window alone, so the
+// tests do it themselves.
+void CoverTheScreen(plat::HWND window) {
+    plat::SetWindowPos(window, 0, 0, plat::GetSystemMetrics(plat::SM_CXSCREEN),
+                       plat::GetSystemMetrics(plat::SM_CYSCREEN), plat::SWP_NOZORDER | plat::SWP_FRAMECHANGED);
+}
+
+// Back from full screen the window has the place and size it had before (moved by the player
+// here), and a resizable one its page of the old size.
+TEST_F(XFrameAppTest, WindowPlacementComesBackAfterFullScreen) {
+    for (uint32_t flags : {kDisplayFramed, kDisplayFramed | kDisplayResizable, uint32_t(0)}) {
+        ResetHeadlessPlatform();
+        RecordingApp app;
+        ASSERT_TRUE(app.CreateDisplay(640, 300, 16, flags));
+        plat::HWND w = app.GetWindow();
+        plat::SetWindowPos(w, 100, 50, 0, 0, plat::SWP_NOSIZE | plat::SWP_NOZORDER);
+        plat::RECT before, client;
+        ASSERT_TRUE(plat::GetWindowRect(w, before));
+        EXPECT_EQ(before.left, 100);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(app.ToggleFullscreen());
+            ASSERT_TRUE(app.IsFullscreen());
+            CoverTheScreen(w);
+            ASSERT_TRUE(app.ToggleFullscreen());
+            ASSERT_FALSE(app.IsFullscreen());
+            plat::RECT after;
+            ASSERT_TRUE(plat::GetWindowRect(w, after));
+            EXPECT_EQ(after.left, before.left) << flags << " round " << round;
+            EXPECT_EQ(after.top, before.top) << flags << " round " << round;
+            EXPECT_EQ(after.right, before.right) << flags << " round " << round;
+            EXPECT_EQ(after.bottom, before.bottom) << flags << " round " << round;
+            ASSERT_TRUE(plat::GetClientRect(w, client));
+            EXPECT_EQ(client.right, 640) << flags;
+            EXPECT_EQ(client.bottom, 300) << flags;
+            ASSERT_NE(app.GetPage(), nullptr);
+            EXPECT_EQ(app.GetPage()->GetWidth(), 640) << flags;
+            EXPECT_EQ(app.GetPage()->GetHeight(), 300) << flags;
+            EXPECT_EQ(app.Settings().GetInt("windowed_resx"), 640) << flags;
+            EXPECT_EQ(app.Settings().GetInt("windowed_resy"), 300) << flags;
+        }
+        app.CloseDisplay();
+    }
+}
+
+// Started in full screen, the first switch to a window gets the framed window centred on the
+// screen with the client of the size asked for.
+TEST_F(XFrameAppTest, WindowFromAFullScreenStartIsCentred) {
+    struct Case {
+        uint32_t flags;
+        int outerWidth, outerHeight;  // client 640 x 300 plus the frame of the flags
+    };
+    const Case cases[] = {
+        {kDisplayFullscreen | kDisplayFramed, 646, 325},
+        {kDisplayFullscreen | kDisplayFramed | kDisplayResizable, 648, 327},
+        {kDisplayFullscreen, 640, 300},
+    };
+    for (const Case& c : cases) {
+        ResetHeadlessPlatform();
+        RecordingApp app;
+        ASSERT_TRUE(app.CreateDisplay(640, 300, 16, c.flags));
+        ASSERT_TRUE(app.IsFullscreen());
+        CoverTheScreen(app.GetWindow());
+        ASSERT_TRUE(app.ToggleFullscreen());
+        ASSERT_FALSE(app.IsFullscreen());
+        plat::RECT outer, client;
+        ASSERT_TRUE(plat::GetWindowRect(app.GetWindow(), outer));
+        ASSERT_TRUE(plat::GetClientRect(app.GetWindow(), client));
+        const int left = (1024 - c.outerWidth) / 2, top = (768 - c.outerHeight) / 2;
+        EXPECT_EQ(outer.left, left) << c.flags;
+        EXPECT_EQ(outer.top, top) << c.flags;
+        EXPECT_EQ(outer.right, left + c.outerWidth) << c.flags;
+        EXPECT_EQ(outer.bottom, top + c.outerHeight) << c.flags;
+        EXPECT_EQ(client.right, 640) << c.flags;
+        EXPECT_EQ(client.bottom, 300) << c.flags;
+        ASSERT_NE(app.GetPage(), nullptr);
+        EXPECT_EQ(app.GetPage()->GetWidth(), 640) << c.flags;
+        EXPECT_EQ(app.GetPage()->GetHeight(), 300) << c.flags;
+        app.CloseDisplay();
+    }
 }
 
 TEST_F(XFrameAppTest, CommandLineAndFlagChooseTheMode) {
@@ -386,6 +581,59 @@ TEST_F(XFrameAppTest, ScreenshotSavesThePageAsAnImageFile) {
     file.Close();
     std::filesystem::remove(path);
     app.CloseDisplay();
+}
+
+// Paints a known block, so a shot of the drawn frame can be told from an empty page.
+struct PaintState : CGameState {
+    CGameState* Clone() const override { return new PaintState; }
+    void Render(CGfxPage* page) override { page->FillRect(10, 20, 29, 39, 0xF81F); }
+};
+
+// F3 pressed while the real loop runs: the next frame is saved, after the states drew it, as
+// an image file in the program's folder.
+TEST_F(XFrameAppTest, F3InTheLoopSavesTheDrawnFrame) {
+    namespace fs = std::filesystem;
+    // A folder of its own: the test runner runs cases side by side.
+    const fs::path base = fs::path(VELKOR_BINARY_DIR) /
+                          ("loop_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(base);
+    fs::create_directories(base);
+    SetProgramBaseFolder(base.string());
+    RecordingApp app;
+    app.init = [&] {
+        if (!app.CreateDisplay(640, 300, 16, kDisplayFramed)) return false;
+        app.PushState(new PaintState);
+        return true;
+    };
+    int idle = 0;
+    plat::headless::SetIdleHook([&] {
+        plat::headless::AdvanceClock(2);
+        ++idle;
+        if (idle == 6) plat::headless::PressKey(61);  // F3, after the loop has seen it up
+        if (idle == 12) plat::headless::ReleaseKey(61);
+        if (idle == 20) plat::PostQuitMessage(0);
+    });
+    EXPECT_EQ(app.Run(), 0);
+    SetProgramBaseFolder("");
+    const fs::path shot = base / "shot.igf";
+    EXPECT_EQ(fs::path(app.ScreenshotName()), shot);
+    ASSERT_TRUE(fs::is_regular_file(shot));
+    FileStream file;
+    ASSERT_TRUE(file.Open(shot.string().c_str(), kStreamRead));
+    CImage image;
+    ASSERT_TRUE(image.Load(file));
+    file.Close();
+    EXPECT_EQ(image.GetWidth(), 640);
+    EXPECT_EQ(image.GetHeight(), 300);
+    EXPECT_EQ(image.GetDepth(), 15);  // a windowed 16-bit page is 5-5-5
+    EXPECT_EQ(image.GetPixel(10, 20), 0xF81Fu);
+    EXPECT_EQ(image.GetPixel(29, 39), 0xF81Fu);
+    EXPECT_NE(image.GetPixel(30, 40), 0xF81Fu);
+    // One press, one shot.
+    int saved = 0;
+    for (const std::string& line : app.GetOutput()) saved += line == "Screenshot saved to " + shot.string();
+    EXPECT_EQ(saved, 1);
+    fs::remove_all(base);
 }
 
 #ifndef _WIN32  // the folder fallback is the XDG one of the Linux build

@@ -20,9 +20,16 @@ TEST(CellComposer, EveryWayWritesEachGlyphRowInItsPlace) {
     for (int rowBytes : {8, 16, 24, 32}) {
         std::vector<uint8_t> glyphs(size_t(kGlyphs) * rowBytes * kCellHeight);
         for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = uint8_t(i * 131 + 7);
+        // Each cell its own glyph, and runs of one glyph (or of null cells) 1 to 6 long, which
+        // the wide ways store with one load.
+        for (bool runs : {false, true}) {
         std::vector<const uint8_t*> cells(kScreenColumns * kScreenRows);
-        for (size_t i = 0; i < cells.size(); ++i)
-            cells[i] = i % 11 == 5 ? nullptr : glyphs.data() + (i * 17 % kGlyphs) * size_t(rowBytes) * kCellHeight;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const size_t run = runs ? i / (1 + i / 7 % 6) : i;
+            cells[i] = (runs ? run % 5 == 3 : i % 11 == 5)
+                           ? nullptr
+                           : glyphs.data() + (run * 17 % kGlyphs) * size_t(rowBytes) * kCellHeight;
+        }
         for (int margin : {0, 40})
             for (const bool* rowsPut : {static_cast<const bool*>(nullptr), static_cast<const bool*>(somePut)}) {
                 const ptrdiff_t pitch = ptrdiff_t(kScreenColumns) * rowBytes + margin;
@@ -46,10 +53,11 @@ TEST(CellComposer, EveryWayWritesEachGlyphRowInItsPlace) {
                         ComposeCells(base + offset, pitch, rowBytes, cells.data(), rowsPut, way);
                         EXPECT_EQ(std::memcmp(base, want.data(), bytes), 0)
                             << rowBytes << "-byte rows, margin " << margin << ", offset " << offset << ", way "
-                            << int(way) << (rowsPut ? ", some rows not put" : "");
+                            << int(way) << (rowsPut ? ", some rows not put" : "") << (runs ? ", runs" : "");
                     }
                 }
             }
+        }
     }
 }
 
