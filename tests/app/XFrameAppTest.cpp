@@ -515,7 +515,9 @@ TEST_F(XFrameAppTest, ResizingAResizableWindowRebuildsThePage) {
         EXPECT_EQ(app.Settings().GetInt("windowed_resx"), c.width) << c.flags;
         EXPECT_EQ(app.Settings().GetInt("resy"), c.height) << c.flags;
         ASSERT_EQ(spy.changes.size(), c.changes);
-        if (c.changes) EXPECT_EQ(spy.changes[0].p1, 0);
+        if (c.changes) {
+            EXPECT_EQ(spy.changes[0].p1, 0);
+        }
         app.RemoveListener(&spy);
         app.CloseDisplay();
     }
