@@ -44,6 +44,7 @@ constexpr uint32_t kSplashPalette[2] = {0x000000, 0xFFFFFF};  // 0 background, 1
 // DT_SINGLELINE | DT_VCENTER | DT_CENTER; what does not fit is cut off.
 void DrawSplashText(std::vector<uint8_t>& bits, const plat::PixelFormat& format) {
     std::unique_ptr<plat::FontFace> face = plat::OpenWindowFontFace(kSplashFace, kSplashCellHeight, false);
+    if (!face) return;  // a black splash rather than none
     std::vector<plat::GlyphBitmap> glyphs;
     int textWidth = 0, textHeight = 0;
     for (const char* p = kSplashText; *p; ++p) {

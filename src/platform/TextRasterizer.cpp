@@ -4,8 +4,7 @@
 
 namespace plat {
 
-std::unique_ptr<FontFace> OpenWindowFontFace(const char* family, int cellHeight, bool bold)
-{
+std::unique_ptr<FontFace> OpenWindowFontFace(const char* family, int cellHeight, bool bold) {
     std::unique_ptr<FontFace> face;
     if (CurrentBackend() != BackendKind::Headless)
         face = OpenFontFace(family, cellHeight, bold);
