@@ -1,12 +1,15 @@
 #include "app/XBaseApp.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "events/CEventQueue.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Module.h"
+#include "platform/TextRasterizer.h"
 #include "platform/WindowSystem.h"
 #include "sound/CSoundSystem.h"
 #include "text/Stream.h"
@@ -28,6 +31,62 @@ constexpr uint32_t kStyleFramed = 0x80CA0000;            // popup, caption, syst
 constexpr uint32_t kStyleFramedResizable = 0x80CF0000;   // the same plus thick frame and maximise box
 constexpr uint32_t kStyleResizable = 0x80070000;         // popup, thick frame, minimise and maximise
 constexpr uint32_t kStylePopup = 0x80000000;
+
+// The splash: white text on black, centred in the client area, in the desktop's GUI font (a
+// regular sans with 13-pixel cells), asked for by the console's family name.
+constexpr const char* kSplashText = "loading...";
+constexpr const char* kSplashFace = "Arial";
+constexpr int kSplashCellHeight = 13;
+constexpr uint8_t kSplashInkThreshold = 128;
+constexpr uint32_t kSplashPalette[2] = {0x000000, 0xFFFFFF};  // 0 background, 1 ink
+
+// Draws the splash text into a 1-bit picture, centred on both axes as DrawText does with
+// DT_SINGLELINE | DT_VCENTER | DT_CENTER; what does not fit is cut off.
+void DrawSplashText(std::vector<uint8_t>& bits, const plat::PixelFormat& format) {
+    std::unique_ptr<plat::FontFace> face = plat::OpenWindowFontFace(kSplashFace, kSplashCellHeight, false);
+    if (!face) return;  // a black splash rather than none
+    std::vector<plat::GlyphBitmap> glyphs;
+    int textWidth = 0, textHeight = 0;
+    for (const char* p = kSplashText; *p; ++p) {
+        plat::GlyphBitmap glyph;
+        if (!face->RenderCharacter(static_cast<uint8_t>(*p), glyph)) continue;
+        textWidth += glyph.width;
+        textHeight = std::max(textHeight, glyph.height);
+        glyphs.push_back(std::move(glyph));
+    }
+    int penX = (format.width - textWidth) / 2;
+    int top = (format.height - textHeight) / 2;
+    for (const plat::GlyphBitmap& glyph : glyphs) {
+        for (int y = 0; y < glyph.height; ++y) {
+            int row = top + y;
+            if (row < 0 || row >= format.height) continue;
+            for (int x = 0; x < glyph.width; ++x) {
+                int column = penX + x;
+                if (column < 0 || column >= format.width) continue;
+                if (glyph.coverage[size_t(y) * size_t(glyph.width) + size_t(x)] >= kSplashInkThreshold)
+                    bits[size_t(row) * size_t(format.pitch) + size_t(column) / 8] |= uint8_t(0x80 >> (column & 7));
+            }
+        }
+        penX += glyph.width;
+    }
+}
+
+// Shows the splash in the window until the first frame. One bit a pixel: 24 KB for the
+// game's window where 32 bits took 750 KB, whose allocation and copy were a good part of a
+// headless start.
+void PresentSplash(plat::HWND window) {
+    plat::RECT client;
+    if (!plat::GetClientRect(window, client) || client.right <= 0 || client.bottom <= 0) return;
+    plat::PixelFormat format;
+    format.depth = 1;
+    format.width = client.right;
+    format.height = client.bottom;
+    format.pitch = (client.right + 31) / 32 * 4;  // whole 32-bit words, as picture rows are
+    std::vector<uint8_t> bits(size_t(format.pitch) * size_t(format.height), 0);
+    DrawSplashText(bits, format);
+    uint32_t palette[256] = {kSplashPalette[0], kSplashPalette[1]};
+    plat::PresentToWindow(window, bits.data(), format, palette);
+}
 
 }  // namespace
 
@@ -264,21 +323,7 @@ bool XBaseApp::CreateDisplay(int width, int height, int depth, uint32_t flags) {
         inputReady = 1;
     }
 
-    // Splash until the first frame: a black client area. (The "loading..." caption of the
-    // original needs a window-system text call, which our platform layer does not offer.)
-    // One bit a pixel with an all-black palette: 24 KB for the game's window where 32 bits
-    // took 750 KB, whose allocation and copy were a good part of a headless start.
-    plat::RECT client;
-    if (plat::GetClientRect(window, client) && client.right > 0 && client.bottom > 0) {
-        plat::PixelFormat format;
-        format.depth = 1;
-        format.width = client.right;
-        format.height = client.bottom;
-        format.pitch = (client.right + 31) / 32 * 4;  // whole 32-bit words, as picture rows are
-        std::vector<uint8_t> black(size_t(format.pitch) * size_t(format.height), 0);
-        const uint32_t blackPalette[256] = {};
-        plat::PresentToWindow(window, black.data(), format, blackPalette);
-    }
+    PresentSplash(window);
 
     plat::UpdateWindow(window);
     lastFrameTime = float(AppTimer());

@@ -242,7 +242,14 @@ void XFrameApp::DestroyPages() {
 }
 
 CImageFont* XFrameApp::ConsoleFont() {
-    if (!consoleFont && (windowedPage || fullscreenPage)) consoleFont = CImageFont::CreateDefaultFont(pageDepth);
+    if (!consoleFont && (windowedPage || fullscreenPage)) {
+        // On palette pages the glyphs take the page palette's entries.
+        CGfxPage* page = GetPage();
+        if (!page) page = windowedPage ? static_cast<CGfxPage*>(windowedPage) : fullscreenPage;
+        CPalette pagePalette;
+        page->GetPalette(pagePalette);
+        consoleFont = CImageFont::CreateDefaultFont(pageDepth, &pagePalette);
+    }
     return consoleFont;
 }
 

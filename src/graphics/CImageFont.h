@@ -10,6 +10,7 @@
 #include "graphics/CImage.h"
 
 class CGfxPage;
+class CPalette;
 
 // The abstract font; the base answers 0 everywhere.
 class CGfxFont {
@@ -60,13 +61,19 @@ public:
 
     // Draws the text with its top left at (x, y). flags are PutImage's; exactly PUT_AUTO draws
     // each glyph through its CompressList when it has one, keyed on its colour key otherwise.
-    // False only for a null text. Not const: PutImage converts glyphs to the page's depth.
+    // On 1- and 4-bit pages, where PutImage neither keys nor shifts bits, glyphs of the page's
+    // depth are put pixel by pixel: keyed when the flags ask for any transparency, opaque
+    // otherwise. False only for a null text. Not const: PutImage converts glyphs to the page's
+    // depth.
     bool PrintText(CGfxPage* page, int x, int y, const char* text, uint32_t flags, CImage* maskImage);
 
     // The console font: "Arial" 12 bold, white with a dark grey shadow, on black that the
-    // colour key 0 cuts out, rendered by the platform's text rasterizer in the given depth;
-    // the built-in face (with a log line) when no typeface is installed. Owned by the caller.
-    static CImageFont* CreateDefaultFont(int depth);
+    // colour key cuts out, rendered by the platform's text rasterizer in the given depth;
+    // the built-in face (with a log line) when no typeface is installed. At 1, 4 and 8 bits the
+    // glyphs are palette indices: the entries of palette (the page's) nearest to white, to the
+    // shadow's grey and to black, black being the key; a null or empty palette stands for a
+    // grey ramp of the depth's size. Owned by the caller.
+    static CImageFont* CreateDefaultFont(int depth, const CPalette* palette = nullptr);
 
 private:
     std::array<FontGlyph, 256> glyphs;

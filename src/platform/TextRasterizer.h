@@ -36,4 +36,10 @@ std::unique_ptr<FontFace> OpenFontFace(const char* family, int cellHeight, bool 
 // A small bitmap face compiled into the program, for machines without installed fonts.
 std::unique_ptr<FontFace> OpenBuiltinFontFace(int cellHeight);
 
+// The face for text drawn straight into a window before any page exists (the start-up
+// splash): the installed face as OpenFontFace finds it, else the built-in one. A headless run
+// takes the built-in face without looking: nobody sees its window, and loading the font
+// libraries would cost every start.
+std::unique_ptr<FontFace> OpenWindowFontFace(const char* family, int cellHeight, bool bold);
+
 }  // namespace plat

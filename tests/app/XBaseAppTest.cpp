@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/RecordingApp.h"
 #include "events/CEventQueue.h"
+#include "platform/Display.h"
 
 namespace {
 
@@ -224,6 +227,58 @@ TEST_F(XBaseAppTest, ApplicationEventsDriveTheStateMachine) {
     q.SendEvent("App.ShutDown");
     q.ProcessEvents();
     EXPECT_TRUE(app.QuitRequested());
+}
+
+// The picture shown from CreateDisplay to the first frame: "loading..." in white, centred in
+// the black client area. A client smaller than the text shows the middle of it.
+TEST_F(XBaseAppTest, SplashShowsLoadingCentredInWhiteOnBlack) {
+    struct Case {
+        int width, height;
+        bool fits;  // the whole text fits: its ink is centred and shaped like a line of text
+    };
+    const Case cases[] = {{640, 300, true}, {201, 77, true}, {24, 6, false}};
+    for (const Case& c : cases) {
+        ResetHeadlessPlatform();
+        RecordingApp app;
+        uint64_t before = plat::headless::LastFrame().serial;
+        ASSERT_TRUE(app.CreateDisplay(c.width, c.height, 16, kDisplayFramed));
+        EXPECT_EQ(app.frames, 0);
+        const plat::headless::Frame& frame = plat::headless::LastFrame();
+        ASSERT_GT(frame.serial, before);
+        ASSERT_EQ(frame.format.width, c.width);
+        ASSERT_EQ(frame.format.height, c.height);
+        ASSERT_LE(frame.format.depth, 8);  // a small palette picture
+        auto rgb = [&](int x, int y) {
+            const uint8_t* row = frame.bits + size_t(y) * size_t(frame.format.pitch);
+            int depth = frame.format.depth;
+            int perByte = 8 / depth;
+            int shift = 8 - depth * (x % perByte + 1);
+            return frame.palette[(row[x / perByte] >> shift) & ((1 << depth) - 1)];
+        };
+        int white = 0, left = c.width, right = -1, top = c.height, bottom = -1;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                uint32_t p = rgb(x, y);
+                ASSERT_TRUE(p == 0x000000 || p == 0xFFFFFF) << x << "," << y << " " << std::hex << p;
+                if (p != 0xFFFFFF) continue;
+                ++white;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        EXPECT_GT(white, 10) << c.width;
+        if (c.fits) {
+            EXPECT_LE(std::abs(left - (c.width - 1 - right)), 4) << c.width;   // centred across
+            EXPECT_LE(std::abs(top - (c.height - 1 - bottom)), 4) << c.width;  // and up and down
+            EXPECT_GE(right - left + 1, 30) << c.width;  // ten characters in a row
+            EXPECT_LE(right - left + 1, 120) << c.width;
+            EXPECT_GE(bottom - top + 1, 5) << c.width;  // one line
+            EXPECT_LE(bottom - top + 1, 16) << c.width;
+        }
+        app.CloseDisplay();
+    }
 }
 
 }  // namespace

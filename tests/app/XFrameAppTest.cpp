@@ -9,6 +9,7 @@
 
 #include "app/RecordingApp.h"
 #include "events/CEventQueue.h"
+#include "events/LogCapture.h"
 #include "graphics/CDirectXPage.h"
 #include "graphics/CImage.h"
 #include "graphics/CImageFont.h"
@@ -514,7 +515,9 @@ TEST_F(XFrameAppTest, ResizingAResizableWindowRebuildsThePage) {
         EXPECT_EQ(app.Settings().GetInt("windowed_resx"), c.width) << c.flags;
         EXPECT_EQ(app.Settings().GetInt("resy"), c.height) << c.flags;
         ASSERT_EQ(spy.changes.size(), c.changes);
-        if (c.changes) EXPECT_EQ(spy.changes[0].p1, 0);
+        if (c.changes) {
+            EXPECT_EQ(spy.changes[0].p1, 0);
+        }
         app.RemoveListener(&spy);
         app.CloseDisplay();
     }
@@ -539,6 +542,28 @@ TEST_F(XFrameAppTest, PaletteGoesToBothPagesAndTheOldOneIsFreed) {
     EXPECT_NE(fresh.GetRgb(1), 0u);
     app.CloseDisplay();
     EXPECT_EQ(app.Palette(), nullptr);
+}
+
+// The console font on a palette page takes the page palette's white, wherever it is, and the
+// page draws it without a log line.
+TEST_F(XFrameAppTest, ConsoleOnAPalettePageDrawsInThePalettesWhite) {
+    constexpr uint32_t kWhiteEntry = 77;
+    RecordingApp app;
+    ASSERT_TRUE(app.CreateDisplay(640, 300, 8, kDisplayFramed));
+    auto* palette = new CPalette;  // black but one entry
+    palette->SetColor(kWhiteEntry, 255, 255, 255);
+    app.SetPalette(palette);
+    app.ToggleConsole();
+    LogCapture log;
+    app.IdlePass();
+    app.IdlePass();
+    EXPECT_EQ(LogCapture::Lines(), std::vector<std::string>{});
+    CGfxPage* page = app.GetPage();
+    int ink = 0;
+    for (int y = 0; y < page->GetHeight(); ++y)
+        for (int x = 0; x < page->GetWidth(); ++x) ink += page->GetPixel(x, y) == kWhiteEntry;
+    EXPECT_GT(ink, 50);
+    app.CloseDisplay();
 }
 
 TEST_F(XFrameAppTest, ScreenshotSavesThePageAsAnImageFile) {

@@ -5,7 +5,9 @@
 
 #include "graphics/CImage.h"
 #include "graphics/CImageFont.h"
+#include "graphics/CPalette.h"
 #include "graphics/CWinGPage.h"
+#include "graphics/GraphicsTestSupport.h"
 #include "text/Log.h"
 #include "text/NoFontsEnvironment.h"
 
@@ -193,6 +195,103 @@ TEST(CImageFontDefault, ConvertsToTheRequestedDepth)
 {
     std::unique_ptr<CImageFont> font(CImageFont::CreateDefaultFont(16));
     EXPECT_EQ(font->GetGlyph('A').image->GetDepth(), 16);
+}
+
+// The console font on a page of every depth: the glyphs are made so that the page draws them,
+// keyed, without a log line. Palette pages get palettes whose black is not entry 0 and whose
+// white is not the last entry, so the glyphs have to find them.
+struct DepthCase {
+    const char* name;
+    int depth;
+    uint32_t flags;  // as the console prints: PUT_AUTO for output, PUT_TRANSPARENT for input
+};
+
+const std::vector<DepthCase> kDepthCases = {
+    {"OneBit", 1, PUT_AUTO},          {"FourBit", 4, PUT_AUTO},          {"EightBit", 8, PUT_AUTO},
+    {"EightBitKeyed", 8, PUT_TRANSPARENT}, {"FourBitKeyed", 4, PUT_TRANSPARENT}, {"OneBitKeyed", 1, PUT_TRANSPARENT},
+    {"Fifteen", 15, PUT_AUTO},        {"Sixteen", 16, PUT_AUTO},         {"TwentyFour", 24, PUT_AUTO},
+    {"ThirtyTwo", 32, PUT_AUTO},
+};
+
+class DefaultFontOnEveryDepth : public testing::TestWithParam<DepthCase> {};
+
+TEST_P(DefaultFontOnEveryDepth, DrawsInkKeyedAndLogsNothing)
+{
+    const DepthCase& c = GetParam();
+    CWinGPage page;
+    ASSERT_TRUE(page.Create(0, 120, 20, c.depth));
+    // Palette pages: a grey ramp turned round (white first, black last), with a red paper
+    // entry where the 4- and 8-bit ramps have grey.
+    uint32_t entries = c.depth <= 8 ? 1u << c.depth : 0;
+    CPalette palette;
+    for (uint32_t i = 0; i < entries; ++i) {
+        uint8_t level = uint8_t(255 - i * 255 / (entries - 1));
+        palette.SetColor(i, level, level, level);
+    }
+    uint32_t ink, paper;
+    if (entries) {
+        if (entries > 2)
+            palette.SetColor(entries / 2, 0xC0, 0, 0);
+        page.SetPalette(palette);
+        ink = 0;
+        paper = entries > 2 ? entries / 2 : entries - 1;  // 1 bit: black is the only other colour
+    } else {
+        ink = page.ColourToPixel(CImageFont::kDefaultInk);
+        paper = page.ColourToPixel(0xC00000);
+    }
+    page.FillRect(0, 0, 119, 19, paper);
+
+    LogCapture log;
+    CPalette pagePalette;
+    page.GetPalette(pagePalette);
+    std::unique_ptr<CImageFont> font(CImageFont::CreateDefaultFont(page.GetDepth(), &pagePalette));
+    ASSERT_TRUE(font->PrintText(&page, 3, 2, "Velkor V1.01", c.flags, nullptr));
+    ASSERT_TRUE(font->PrintText(&page, 3, 2, "Velkor V1.01", c.flags, nullptr));  // glyphs already converted
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+
+    int inkPixels = 0, paperPixels = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            inkPixels += page.GetPixel(x, y) == ink;
+            paperPixels += page.GetPixel(x, y) == paper;
+        }
+    }
+    EXPECT_GT(inkPixels, 20);
+    // The key cuts the glyphs' black out: the paper shows between the letters.
+    EXPECT_GT(paperPixels, 120 * 20 / 2);
+    for (int x = 0; x < 120; ++x)
+        EXPECT_EQ(page.GetPixel(x, 0), paper) << x;  // nothing above the text
+}
+
+INSTANTIATE_TEST_SUITE_P(CImageFontDefault, DefaultFontOnEveryDepth, testing::ValuesIn(kDepthCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CImageFontDefault, PaletteGlyphsTakeTheNearestEntriesAndBlackIsTheKey)
+{
+    CPalette palette;  // 256 black entries but three
+    palette.SetColor(0, 0x40, 0x80, 0xC0);
+    palette.SetColor(7, 0xF0, 0xF0, 0xE0);  // near white
+    palette.SetColor(9, 0x16, 0x12, 0x14);  // near the shadow's grey
+    std::unique_ptr<CImageFont> font(CImageFont::CreateDefaultFont(8, &palette));
+    const CImage* a = font->GetGlyph('A').image.get();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetDepth(), 8);
+    EXPECT_EQ(a->GetColourKey(), 1u);  // the first black entry
+    int ink = 0, shadow = 0;
+    for (int y = 0; y < a->GetHeight(); ++y) {
+        for (int x = 0; x < a->GetWidth(); ++x) {
+            uint32_t p = a->GetPixel(x, y);
+            EXPECT_TRUE(p == 1 || p == 7 || p == 9) << p;
+            ink += p == 7;
+            shadow += p == 9;
+        }
+    }
+    EXPECT_GT(ink, 0);
+    EXPECT_GT(shadow, 0);
+    // Without a palette a grey ramp stands in: white is its last entry, black its first.
+    std::unique_ptr<CImageFont> grey(CImageFont::CreateDefaultFont(4, nullptr));
+    EXPECT_EQ(grey->GetGlyph('A').image->GetDepth(), 4);
+    EXPECT_EQ(grey->GetGlyph('A').image->GetColourKey(), 0u);
 }
 
 std::vector<std::string> g_logged;

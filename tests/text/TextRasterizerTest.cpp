@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "platform/Platform.h"
 #include "platform/TextRasterizer.h"
 #include "text/NoFontsEnvironment.h"
 
@@ -100,6 +101,20 @@ TEST(TextRasterizer, NoInstalledFaceGivesNull)
     VELKOR_SKIP_WITHOUT_BARE_FONTS();
     NoFontsEnvironment noFonts;
     EXPECT_EQ(plat::OpenFontFace("Arial", 12, true), nullptr);
+}
+
+// A headless run never looks for installed faces (that would load the font libraries at every
+// start); a real window takes the installed face, or the built-in one when there is none.
+TEST(TextRasterizer, WindowFaceIsBuiltinHeadlessAndInstalledInAWindow)
+{
+    ASSERT_EQ(plat::CurrentBackend(), plat::BackendKind::Headless);
+    EXPECT_EQ(plat::OpenWindowFontFace("Arial", 13, false)->Name(), "built-in");
+    ASSERT_TRUE(plat::SelectBackend(plat::PlayBackendName()));
+    auto installed = plat::OpenFontFace("Arial", 13, false);
+    auto windowFace = plat::OpenWindowFontFace("Arial", 13, false);
+    plat::SelectBackend("headless");
+    ASSERT_NE(windowFace, nullptr);
+    EXPECT_EQ(windowFace->Name(), installed ? installed->Name() : std::string("built-in"));
 }
 
 }  // namespace

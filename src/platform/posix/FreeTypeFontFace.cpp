@@ -17,9 +17,9 @@
 namespace plat {
 namespace {
 
-// FreeType and fontconfig are loaded when the first face is opened (the console's first
-// drawing), not at program start: most runs never draw the console, and mapping the two
-// libraries and their dependencies would cost every start. The macros below turn each call
+// FreeType and fontconfig are loaded when the first face is opened (a real window's splash,
+// or the console's first drawing), not when the program is loaded: a headless run opens no
+// installed face, and mapping the two libraries and their dependencies would cost every start. The macros below turn each call
 // of this file into a call through the loaded table.
 #define VELKOR_FREETYPE_FUNCTIONS(X) \
     X(FT_Done_Face) \
