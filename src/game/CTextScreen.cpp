@@ -157,12 +157,15 @@ void CTextScreen::PutColumn(int x, int y, const TextCell* cells, int count) {
     // A run wholly on the frame's screen, its glyphs made before: noted in one loop.
     if (framing && unsigned(x) < unsigned(kScreenColumns) && y >= 0 && count <= kScreenRows - y &&
         page->GetOriginX() == frameOriginX && page->GetOriginY() == frameOriginY) {
-        for (; i < count; ++i) {
+        for (int row = y; row < y + count; ++row)
+            if (!frameRowsPut[size_t(row)]) StartFrameRow(row);
+        const uint8_t** dest = frameCells.data() + y * kScreenColumns + x;
+        for (; i < count; ++i, dest += kScreenColumns) {
             const TextCell& cell = cells[i];
             const PairGlyphs* pair = framePairs[(cell.bg & 15u) | (cell.fg & 15u) << 4];
             const uint8_t* rows = pair ? (*pair)[cell.c].rows : nullptr;
             if (!rows) break;  // a glyph still to be made: the rest goes cell by cell
-            NoteCell(x, y + i, rows);
+            *dest = rows;
         }
     }
     for (; i < count; ++i) PutChar(x, y + i, cells[i].c, cells[i].fg, cells[i].bg);

@@ -9,6 +9,8 @@
 namespace {
 // The first ten and last ten entries belong to the system on palette displays.
 constexpr int kSystemEntries = 10;
+// Alignment of page memory: a cache line.
+constexpr std::align_val_t kPageAlignment{64};
 // Handles are tokens here: nothing outside the page looks inside them.
 CGfxPage::Handle NextHandle() {
     static CGfxPage::Handle counter = 0;
@@ -45,6 +47,8 @@ int CWinGPage::PaletteEntriesOfDepth() const {
     }
 }
 
+void CWinGPage::LineAlignedDelete::operator()(uint8_t* memory) const { ::operator delete[](memory, kPageAlignment); }
+
 bool CWinGPage::Create(plat::HWND newWindow, int newWidth, int newHeight, int newDepth) {
     if (newWidth == 0 && newHeight == 0) newWidth = newHeight = 1;
     switch (newDepth) {
@@ -59,7 +63,8 @@ bool CWinGPage::Create(plat::HWND newWindow, int newWidth, int newHeight, int ne
     }
     SetupPage(newWindow, newWidth, newHeight, newDepth);
     size_t size = size_t(pitch) * size_t(height);
-    pageMemory.reset(new (std::nothrow) uint8_t[size ? size : 1]());  // zeroed, row padding included
+    pageMemory.reset(static_cast<uint8_t*>(::operator new[](size ? size : 1, kPageAlignment, std::nothrow)));
+    if (pageMemory) std::memset(pageMemory.get(), 0, size);  // zeroed, row padding included
     if (!pageMemory) {
         LogError("CWinGPage::Create could not allocate %zu bytes for a %d x %d page.", size, width, height);
         bits = nullptr;

@@ -41,5 +41,9 @@ private:
     int PaletteEntriesOfDepth() const;
 
     PaletteEntry logicalPalette[kPaletteEntries];
-    std::unique_ptr<uint8_t[]> pageMemory;
+    // Page memory starts on a cache line, so that frames write whole lines from the first pixel.
+    struct LineAlignedDelete {
+        void operator()(uint8_t* memory) const;
+    };
+    std::unique_ptr<uint8_t[], LineAlignedDelete> pageMemory;
 };

@@ -180,7 +180,9 @@ TEST(CWinGPage, Create) {
         EXPECT_EQ(page.GetHeight(), c.pageHeight);
         EXPECT_EQ(page.GetDepth(), c.pageDepth);
         EXPECT_EQ(page.GetFormatFlags(), c.flags);
-        if (!c.ok) EXPECT_TRUE(log.Contains("CWinGPage::Create Unsupported Bit Depth 12."));
+        if (!c.ok) {
+            EXPECT_TRUE(log.Contains("CWinGPage::Create Unsupported Bit Depth 12."));
+        }
     }
 }
 
