@@ -633,7 +633,8 @@ TEST_F(XFrameAppTest, F3InTheLoopSavesTheDrawnFrame) {
     EXPECT_NE(image.GetPixel(30, 40), 0xF81Fu);
     // One press, one shot.
     int saved = 0;
-    for (const std::string& line : app.GetOutput()) saved += line == "Screenshot saved to " + shot.string();
+    // The name as the application wrote it (its separators are the platform's own).
+    for (const std::string& line : app.GetOutput()) saved += line == "Screenshot saved to " + app.ScreenshotName();
     EXPECT_EQ(saved, 1);
     fs::remove_all(base);
 }
