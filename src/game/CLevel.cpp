@@ -114,32 +114,52 @@ void CLevel::AddFoam(int x, int y, int amount) {
     if (cell.Foam > 100) cell.Foam = 100;
 }
 
-void CLevel::Draw(ITextScreen& screen) const {
-    static const char kLongHair[5] = {'U', '\\', '/', '#', '*'};
-    // Column by column, as the grid is kept; each run of armpit cells is put at once.
-    TextCell run[kGridRows];
-    for (int x = 0; x < kGridColumns; ++x) {
-        int runStart = 0, runLength = 0;
-        for (int y = 0; y < kGridRows; ++y) {
-            const LevelCell& cell = Cell(x, y);
-            if (cell.Skin == 0) {
-                if (runLength > 0) screen.PutColumn(x, runStart, run, runLength);
-                runLength = 0;
-                continue;
-            }
-            if (runLength == 0) runStart = y;
-            TextCell& out = run[runLength++];
-            if (cell.Foam >= 20) {
-                out = {uint8_t(cell.Foam < 40 ? 250 : cell.Foam < 60 ? 176 : cell.Foam < 80 ? 177 : 219), kWhite,
-                       cell.Hair >= 50 ? kBlack : kLightMagenta};
-            } else if (cell.Hair >= 5) {
-                char c = cell.Hair <= 20 ? '.' : cell.Hair < 40 ? ':' : cell.Hair < 60 ? ';'
-                       : cell.Hair < 80 ? '!' : kLongHair[uint32_t(cell.Style) % 5u];
-                out = {uint8_t(c), cell.Hair >= 50 ? kBlack : kDarkGrey, cell.Condition >= 50 ? kLightMagenta : kRed};
-            } else {
-                out = {177, kLightMagenta, kWhite};
-            }
-        }
-        if (runLength > 0) screen.PutColumn(x, runStart, run, runLength);
+namespace {
+
+// Every look an armpit cell can have, indexed as LookOf counts them.
+constexpr int kFoamLooks = 4 * 2;       // foam from 20, 40, 60, 80; over thin or thick hair
+constexpr int kHairShapes = 4 + 5;      // '.', ':', ';', '!', then long hair by style
+constexpr int kHairLooks = kHairShapes * 2 * 2;  // thin or thick; sore or well skin
+constexpr uint8_t kBareSkin = kFoamLooks + kHairLooks;
+
+struct ArmpitLooks {
+    TextCell looks[kBareSkin + 1];
+    constexpr ArmpitLooks() : looks() {
+        constexpr uint8_t kFoamGlyph[4] = {250, 176, 177, 219};
+        constexpr uint8_t kHairGlyph[kHairShapes] = {'.', ':', ';', '!', 'U', '\\', '/', '#', '*'};
+        for (int foam = 0; foam < 4; ++foam)
+            for (int thick = 0; thick < 2; ++thick)
+                looks[foam * 2 + thick] = {kFoamGlyph[foam], kWhite, thick ? kBlack : kLightMagenta};
+        for (int shape = 0; shape < kHairShapes; ++shape)
+            for (int thick = 0; thick < 2; ++thick)
+                for (int well = 0; well < 2; ++well)
+                    looks[kFoamLooks + (shape * 2 + thick) * 2 + well] = {kHairGlyph[shape], thick ? kBlack : kDarkGrey,
+                                                                          well ? kLightMagenta : kRed};
+        looks[kBareSkin] = {177, kLightMagenta, kWhite};
     }
+};
+constexpr ArmpitLooks kArmpitLooks;
+
+// A cell as hair, foam or bare skin: hair of 50 and more is thick, skin of condition 50 and
+// more is well.
+uint8_t LookOf(const LevelCell& cell) {
+    if (cell.Skin == 0) return kNoLook;
+    const int32_t foam = cell.Foam, hair = cell.Hair;
+    const int thick = hair >= 50;
+    if (foam >= 20) return uint8_t((foam < 40 ? 0 : foam < 60 ? 1 : foam < 80 ? 2 : 3) * 2 + thick);
+    if (hair >= 5) {
+        const int shape = hair <= 20 ? 0 : hair < 40 ? 1 : hair < 60 ? 2 : hair < 80 ? 3
+                                                                       : 4 + int(uint32_t(cell.Style) % 5u);
+        return uint8_t(kFoamLooks + (shape * 2 + thick) * 2 + (cell.Condition >= 50));
+    }
+    return kBareSkin;
+}
+
+}  // namespace
+
+void CLevel::Draw(ITextScreen& screen) const {
+    // The grid is kept column by column, as the block is put.
+    uint8_t lookOf[kGridColumns * kGridRows];
+    for (int i = 0; i < kGridColumns * kGridRows; ++i) lookOf[i] = LookOf(grid[i]);
+    screen.PutBlock(0, 0, kGridColumns, kGridRows, kArmpitLooks.looks, kBareSkin + 1, lookOf);
 }

@@ -152,23 +152,47 @@ void CTextScreen::PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) {
     PutCellNow(x, y, c, fg, bg);
 }
 
-void CTextScreen::PutColumn(int x, int y, const TextCell* cells, int count) {
-    int i = 0;
-    // A run wholly on the frame's screen, its glyphs made before: noted in one loop.
-    if (framing && unsigned(x) < unsigned(kScreenColumns) && y >= 0 && count <= kScreenRows - y &&
-        page->GetOriginX() == frameOriginX && page->GetOriginY() == frameOriginY) {
-        for (int row = y; row < y + count; ++row)
-            if (!frameRowsPut[size_t(row)]) StartFrameRow(row);
-        const uint8_t** dest = frameCells.data() + y * kScreenColumns + x;
-        for (; i < count; ++i, dest += kScreenColumns) {
-            const TextCell& cell = cells[i];
-            const PairGlyphs* pair = framePairs[(cell.bg & 15u) | (cell.fg & 15u) << 4];
-            const uint8_t* rows = pair ? (*pair)[cell.c].rows : nullptr;
-            if (!rows) break;  // a glyph still to be made: the rest goes cell by cell
-            *dest = rows;
-        }
+static_assert(kScreenRows <= 32, "a block's rows are kept as bits of a 32-bit mask");
+
+void CTextScreen::PutBlock(int x0, int y0, int columns, int rows, const TextCell* looks, int lookCount,
+                           const uint8_t* lookOf) {
+    // A block wholly on the frame's screen: each look's glyph found (or made) once, then every
+    // cell only notes its look's rows.
+    bool fast = framing && x0 >= 0 && y0 >= 0 && columns >= 0 && rows >= 0 && columns <= kScreenColumns - x0 &&
+                rows <= kScreenRows - y0 && lookCount >= 0 && lookCount <= kNoLook &&
+                page->GetOriginX() == frameOriginX && page->GetOriginY() == frameOriginY;
+    std::array<const uint8_t*, kNoLook> lookRows{};  // an index past lookCount shows page value 0
+    for (int look = 0; fast && look < lookCount; ++look) {
+        const CachedGlyph* glyph = Glyph(looks[look].c, looks[look].fg, looks[look].bg);
+        lookRows[size_t(look)] = glyph ? glyph->rows : nullptr;
+        fast = lookRows[size_t(look)] != nullptr;  // a glyph that cannot be noted goes cell by cell
     }
-    for (; i < count; ++i) PutChar(x, y + i, cells[i].c, cells[i].fg, cells[i].bg);
+    if (!fast) {
+        ITextScreen::PutBlock(x0, y0, columns, rows, looks, lookCount, lookOf);
+        return;
+    }
+    // The block's rows start here unless a put started them before; those that get no cell
+    // are given back, so that the frame clears them whole.
+    uint32_t started = 0, filled = 0;
+    for (int y = 0; y < rows; ++y)
+        if (!frameRowsPut[size_t(y0 + y)]) {
+            StartFrameRow(y0 + y);
+            started |= 1u << y;
+        }
+    // Row by row, so that the noted cells are written in order; the looks are read across.
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* look = lookOf + y;
+        const uint8_t** dest = frameCells.data() + (y0 + y) * kScreenColumns + x0;
+        bool any = false;
+        for (int x = 0; x < columns; ++x, look += rows)
+            if (*look != kNoLook) {
+                dest[x] = lookRows[*look];
+                any = true;
+            }
+        filled |= uint32_t(any) << y;
+    }
+    for (int y = 0; y < rows; ++y)
+        if (started & ~filled & (1u << y)) frameRowsPut[size_t(y0 + y)] = false;
 }
 
 void CTextScreen::PutCellNow(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) {

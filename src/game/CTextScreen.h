@@ -36,7 +36,8 @@ public:
     void EndFrame();
 
     void PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) override;
-    void PutColumn(int x, int y, const TextCell* cells, int count) override;
+    void PutBlock(int x0, int y0, int columns, int rows, const TextCell* looks, int lookCount,
+                  const uint8_t* lookOf) override;
 
     // Glyph cache key: character in bits 0-7, background in 8-11, foreground in 12-15.
     static uint32_t Key(uint8_t c, uint8_t fg, uint8_t bg) { return c | uint32_t(bg & 15) << 8 | uint32_t(fg & 15) << 12; }

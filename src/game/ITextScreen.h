@@ -10,20 +10,30 @@ constexpr int kScreenRows = 25;
 constexpr int kCellWidth = 8;    // pixels
 constexpr int kCellHeight = 12;  // pixels
 
-// One cell's character and colours, for runs of cells put at once.
+// One cell's character and colours.
 struct TextCell {
     uint8_t c = ' ', fg = 0, bg = 0;
 };
+// A cell of a block that is not put.
+constexpr uint8_t kNoLook = 0xFF;
 
 class ITextScreen {
 public:
     virtual ~ITextScreen() = default;
     // Draws character c at cell (x, y); cells off the screen are clipped, not refused.
     virtual void PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) = 0;
-    // PutChar for count cells from row y downwards, in that order. A screen may take the run
-    // at once where a call per cell costs more than the cell (the armpit is 1,920 cells).
-    virtual void PutColumn(int x, int y, const TextCell* cells, int count) {
-        for (int i = 0; i < count; ++i) PutChar(x, y + i, cells[i].c, cells[i].fg, cells[i].bg);
+    // Puts a block of cells drawn from a few looks: the cell at (x0 + x, y0 + y) shows
+    // looks[lookOf[x * rows + y]] (column by column), or is left as it is for kNoLook; every
+    // other index is below lookCount. The same as a PutChar per cell in that order; a screen
+    // may take the block at once (the armpit is 1,920 cells of a few dozen looks).
+    virtual void PutBlock(int x0, int y0, int columns, int rows, const TextCell* looks, int lookCount,
+                          const uint8_t* lookOf) {
+        for (int x = 0; x < columns; ++x)
+            for (int y = 0; y < rows; ++y) {
+                const uint8_t look = lookOf[x * rows + y];
+                if (look != kNoLook && look < lookCount)
+                    PutChar(x0 + x, y0 + y, looks[look].c, looks[look].fg, looks[look].bg);
+            }
     }
     // PutChar for each byte, from column x to the right.
     void PutString(int x, int y, const std::string& text, uint8_t fg, uint8_t bg) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "game/CScreenDecoder.h"
 #include "game/CTextScreen.h"
@@ -124,8 +125,8 @@ TEST_P(TextScreenOnPage, FramesMatchClearingAndPuttingEachCell) {
 INSTANTIATE_TEST_SUITE_P(Depths, TextScreenOnPage, ::testing::Values(15, 16, 32));
 
 // Frames on other pages and with puts the screen cannot hold back: cells off the screen, a
-// later put over an earlier one, an origin that moves, a page the screen does not fit; runs
-// of cells down a column land as the same cells put one by one.
+// later put over an earlier one, an origin that moves, a page the screen does not fit; blocks
+// of cells land as the same cells put one by one.
 TEST(TextScreenFrame, MatchesClearingAndPuttingEachCell) {
     struct Case {
         const char* what;
@@ -162,22 +163,29 @@ TEST(TextScreenFrame, MatchesClearingAndPuttingEachCell) {
         reference.FillRect(0, 0, c.width, c.height, 0, false);
         framed.SetOrigin(0, c.originY);
         reference.SetOrigin(0, c.originY);
-        // Runs down a column: on the screen, off its edges, over single puts, with glyphs made
-        // before and in the middle of the run; put at the frame's start and end.
-        auto putColumns = [&](uint8_t shift) {
-            const TextCell run[] = {{'a', 15, 0}, {219, 7, 0}, {'b', 0, 7}, {177, 13, 15}, {'c', shift, 3},
-                                    {250, 15, 13}, {'d', 2, shift}, {'e', 9, 1}};
-            // The first makes only the run's first glyph, so the second meets the others unmade.
-            const struct { int x, y, count; } columns[] = {{0, 24, 1}, {10, 4, 5}, {3, -2, 6}, {79, 20, 8},
-                                                           {-1, 0, 3}, {80, 1, 2}, {20, 0, 8}, {21, 30, 2}};
-            for (const auto& column : columns) {
-                screen.PutColumn(column.x, column.y, run, column.count);
-                for (int i = 0; i < column.count; ++i)
-                    direct.PutChar(column.x, column.y + i, run[i].c, run[i].fg, run[i].bg);
+        // Blocks of cells drawn from a few looks: on the screen, off each edge, over single
+        // puts, with cells left out, with looks whose glyphs are made by the block; put at the
+        // frame's start and end.
+        auto putBlocks = [&](uint8_t shift) {
+            const TextCell looks[] = {{'a', 15, 0}, {219, 7, 0}, {'b', 0, 7}, {177, 13, 15}, {'c', shift, 3},
+                                      {250, 15, 13}, {'d', 2, shift}};
+            const struct { int x, y, columns, rows; } blocks[] = {{10, 4, 3, 5}, {3, -2, 2, 6}, {78, 20, 4, 8},
+                                                                  {-1, 0, 2, 3}, {0, 24, 1, 1}, {20, 0, 5, 25},
+                                                                  {21, 30, 2, 2}, {30, 10, 0, 4}};
+            for (const auto& block : blocks) {
+                std::vector<uint8_t> lookOf(size_t(block.columns * block.rows));
+                for (size_t i = 0; i < lookOf.size(); ++i) lookOf[i] = i % 5 == 2 ? kNoLook : uint8_t(i * 3 % std::size(looks));
+                screen.PutBlock(block.x, block.y, block.columns, block.rows, looks, int(std::size(looks)), lookOf.data());
+                for (int x = 0; x < block.columns; ++x)
+                    for (int y = 0; y < block.rows; ++y) {
+                        const uint8_t look = lookOf[size_t(x * block.rows + y)];
+                        if (look != kNoLook)
+                            direct.PutChar(block.x + x, block.y + y, looks[look].c, looks[look].fg, looks[look].bg);
+                    }
             }
         };
         screen.BeginFrame();
-        putColumns(4);
+        putBlocks(4);
         for (size_t i = 0; i < std::size(puts); ++i) {
             if (c.movedOriginY >= 0 && i == std::size(puts) / 2) {
                 framed.SetOrigin(0, c.movedOriginY);
@@ -187,7 +195,7 @@ TEST(TextScreenFrame, MatchesClearingAndPuttingEachCell) {
             screen.PutChar(p.x, p.y, p.c, p.fg, p.bg);
             direct.PutChar(p.x, p.y, p.c, p.fg, p.bg);
         }
-        putColumns(11);
+        putBlocks(11);
         screen.EndFrame();
         EXPECT_EQ(std::memcmp(framed.GetBits(), reference.GetBits(), bytes), 0) << c.what;
     }
