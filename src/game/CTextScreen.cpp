@@ -156,9 +156,10 @@ static_assert(kScreenRows <= 32, "a block's rows are kept as bits of a 32-bit ma
 
 void CTextScreen::PutBlock(int x0, int y0, int columns, int rows, const TextCell* looks, int lookCount,
                            const uint8_t* lookOf) {
+    if (columns <= 0 || rows <= 0) return;  // no cell (and lookOf may be null)
     // A block wholly on the frame's screen: each look's glyph found (or made) once, then every
     // cell only notes its look's rows.
-    bool fast = framing && x0 >= 0 && y0 >= 0 && columns >= 0 && rows >= 0 && columns <= kScreenColumns - x0 &&
+    bool fast = framing && x0 >= 0 && y0 >= 0 && columns <= kScreenColumns - x0 &&
                 rows <= kScreenRows - y0 && lookCount >= 0 && lookCount <= kNoLook &&
                 page->GetOriginX() == frameOriginX && page->GetOriginY() == frameOriginY;
     std::array<const uint8_t*, kNoLook> lookRows{};  // an index past lookCount shows page value 0

@@ -100,8 +100,10 @@ __attribute__((target("avx2"))) void ComposePairs16(uint8_t* screenTop, ptrdiff_
 // AVX-512.
 // GCC 12's headers fill the unused source of an unmasked lane shuffle with an "undefined"
 // value that its own flow analysis then reports as uninitialised.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 __attribute__((target("avx512f"))) void ComposeQuads16(uint8_t* screenTop, ptrdiff_t pitch,
                                                         const uint8_t* const* cells, const bool* rowsPut) {
     constexpr int kLine = 64;
@@ -152,7 +154,9 @@ __attribute__((target("avx512f"))) void ComposeQuads16(uint8_t* screenTop, ptrdi
     }
 }
 
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 // The same loop as the portable one, in a body where 32-byte glyph rows are single moves.
 __attribute__((target("avx2"))) void ComposeWide32(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells,
