@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/DisplayBackend.h"
+#include "platform/MemoryFullscreenSurface.h"
 #include "platform/WindowBackend.h"
 #include "platform/sdl/SdlWindows.h"
 #include "text/Log.h"
@@ -130,11 +131,10 @@ bool ShowPicture(HWND handle, const void* bits, const PixelFormat& format, const
 
 // Desktop full screen: the window covers the screen and the surface's picture is scaled
 // into it; the "display mode" is the surface's own memory.
-class DesktopSurface : public FullscreenSurface {
+class DesktopSurface : public MemoryFullscreenSurface {
 public:
     DesktopSurface(HWND window, int width, int height, int displayDepth)
-        : window(window), format{displayDepth, width, height, RowBytes(displayDepth, width)},
-          buffer(size_t(format.pitch) * size_t(height)) {}
+        : MemoryFullscreenSurface(width, height, displayDepth), window(window) {}
     ~DesktopSurface() override {
         SdlWindow* w = Find(window);
         if (!w) return;
@@ -152,28 +152,10 @@ public:
         ApplyGeometry(window);
         InvalidateRect(window, nullptr, false);
     }
-    int DisplayDepth() const override { return format.depth; }
-    int Width() const override { return format.width; }
-    int Height() const override { return format.height; }
-    void* Lock(int& pitch) override {
-        pitch = format.pitch;
-        return buffer.data();
-    }
-    void Unlock() override {}
-    bool Flip() override { return ShowPicture(window, buffer.data(), format, palette); }
-    void SetPalette(const uint8_t* rgb768) override {
-        for (int i = 0; i < 256; ++i)
-            palette[i] = uint32_t(rgb768[3 * i]) << 16 | uint32_t(rgb768[3 * i + 1]) << 8 | rgb768[3 * i + 2];
-    }
-    // The desktop never takes the memory away.
-    bool IsLost() const override { return false; }
-    bool Restore() override { return true; }
+    bool Flip() override { return ShowPicture(window, Bits(), Format(), Palette()); }
 
 private:
     HWND window;
-    PixelFormat format;
-    std::vector<uint8_t> buffer;
-    uint32_t palette[256] = {};
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/DisplayBackend.h"
+#include "platform/MemoryFullscreenSurface.h"
 #include "platform/WindowBackend.h"
 #include "platform/sdl/PictureFit.h"
 #include "text/Log.h"
@@ -105,11 +106,10 @@ bool ShowPicture(HWND handle, const void* bits, const PixelFormat& format, const
 
 // Full screen as a borderless window over the display: the mode of the desktop stays as it
 // is, the 640 × 480 picture is scaled into it, and nothing can be lost on Alt+Tab.
-class CoveringSurface : public FullscreenSurface {
+class CoveringSurface : public MemoryFullscreenSurface {
 public:
     CoveringSurface(HWND window, int width, int height, int displayDepth)
-        : window(window), format{displayDepth, width, height, RowBytes(displayDepth, width)},
-          buffer(size_t(format.pitch) * size_t(height)) {}
+        : MemoryFullscreenSurface(width, height, displayDepth), window(window) {}
     ~CoveringSurface() override {
         NativeWindow* w = Find(window);
         if (!w) return;
@@ -118,27 +118,10 @@ public:
         ApplyGeometry(window);
         InvalidateRect(window, nullptr, false);
     }
-    int DisplayDepth() const override { return format.depth; }
-    int Width() const override { return format.width; }
-    int Height() const override { return format.height; }
-    void* Lock(int& pitch) override {
-        pitch = format.pitch;
-        return buffer.data();
-    }
-    void Unlock() override {}
-    bool Flip() override { return ShowPicture(window, buffer.data(), format, palette); }
-    void SetPalette(const uint8_t* rgb768) override {
-        for (int i = 0; i < 256; ++i)
-            palette[i] = uint32_t(rgb768[3 * i]) << 16 | uint32_t(rgb768[3 * i + 1]) << 8 | rgb768[3 * i + 2];
-    }
-    bool IsLost() const override { return false; }
-    bool Restore() override { return true; }
+    bool Flip() override { return ShowPicture(window, Bits(), Format(), Palette()); }
 
 private:
     HWND window;
-    PixelFormat format;
-    std::vector<uint8_t> buffer;
-    uint32_t palette[256] = {};
 };
 
 }  // namespace
