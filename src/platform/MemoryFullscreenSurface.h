@@ -15,6 +15,10 @@ public:
     // width × height pixels of displayDepth bits, rows of whole 32-bit words, all 0.
     MemoryFullscreenSurface(int width, int height, int displayDepth);
 
+    // The depth such a surface shows for a request of width × height at depth (16, the 5-6-5
+    // layout, for 15 or 16); 0 when the request cannot be had.
+    static int DisplayDepthFor(int width, int height, int depth);
+
     int DisplayDepth() const override { return format.depth; }
     int Width() const override { return format.width; }
     int Height() const override { return format.height; }

@@ -166,14 +166,8 @@ bool PresentToWindow(HWND window, const void* bits, const PixelFormat& format, c
 
 FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth) {
     SdlWindow* w = Find(window);
-    if (!w || w->fullscreen || width <= 0 || height <= 0 || width > kMaxFullscreenSide || height > kMaxFullscreenSide)
-        return nullptr;
-    int displayDepth;
-    switch (depth) {
-    case 8: case 24: case 32: displayDepth = depth; break;
-    case 15: case 16: displayDepth = 16; break;  // the 5-6-5 layout
-    default: return nullptr;
-    }
+    const int displayDepth = MemoryFullscreenSurface::DisplayDepthFor(width, height, depth);
+    if (!w || w->fullscreen || displayDepth == 0) return nullptr;
     // Without a window manager (no frame drawn around a framed window) nobody carries out a
     // full-screen request: the window then covers the screen itself, without its frame.
     int top = 0, left = 0, bottom = 0, right = 0;

@@ -156,14 +156,8 @@ bool PresentToWindow(HWND window, const void* bits, const PixelFormat& format, c
 
 FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth) {
     NativeWindow* w = Find(window);
-    if (!w || w->fullscreen || width <= 0 || height <= 0 || width > kMaxFullscreenSide || height > kMaxFullscreenSide)
-        return nullptr;
-    int displayDepth;
-    switch (depth) {
-    case 8: case 24: case 32: displayDepth = depth; break;
-    case 15: case 16: displayDepth = 16; break;  // the 5-6-5 layout
-    default: return nullptr;
-    }
+    const int displayDepth = MemoryFullscreenSurface::DisplayDepthFor(width, height, depth);
+    if (!w || w->fullscreen || displayDepth == 0) return nullptr;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (!::GetMonitorInfoA(::MonitorFromWindow(w->hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
