@@ -2,7 +2,7 @@
 # Installs the Debian packages needed to build, play and test. Safe to run again.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config ccache clang clang-format libclang-rt-14-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-liberation
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -25,8 +25,8 @@ CStateMachine::~CStateMachine() {
         delete state;
         if (!stack.empty()) stack.back()->Resume();
     }
-    for (int32_t id : {stateInitializedId, stateExitedId, statePushedOnStackId, stateRemovedFromStackId,
-                       sendStateParamId})
+    for (int32_t id :
+         {stateInitializedId, stateExitedId, statePushedOnStackId, stateRemovedFromStackId, sendStateParamId})
         queue.UnregisterEvent(id);
 }
 

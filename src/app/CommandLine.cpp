@@ -31,7 +31,8 @@ std::vector<std::string> ParseCommandLine(const std::string& commandLine) {
 
 bool HasOption(const std::vector<std::string>& arguments, const std::string& name) {
     for (const std::string& argument : arguments)
-        if (!argument.empty() && (argument[0] == '-' || argument[0] == '/') && argument.compare(1, std::string::npos, name) == 0)
+        if (!argument.empty() && (argument[0] == '-' || argument[0] == '/') &&
+            argument.compare(1, std::string::npos, name) == 0)
             return true;
     return false;
 }

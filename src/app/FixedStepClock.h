@@ -9,8 +9,8 @@
 #include "app/CVariables.h"
 
 struct FixedStepResult {
-    int steps = 0;              // steps run
-    bool stopped = false;       // a step asked to stop (quit)
+    int steps = 0;                // steps run
+    bool stopped = false;         // a step asked to stop (quit)
     bool resynchronised = false;  // the backlog beyond "maxupdates" was dropped, or the tick
                                   // count went backwards and the clock was set to it
 };

@@ -44,7 +44,8 @@ void ParseStateName(const std::string& text, std::string& name, std::map<std::st
     size_t start = 0;
     for (;;) {
         size_t comma = inside.find(',', start);
-        std::string item = TrimSpaces(inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::string item =
+            TrimSpaces(inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         size_t equals = item.find('=');
         if (equals != std::string::npos) params[item.substr(0, equals)] = item.substr(equals + 1);
         if (comma == std::string::npos) break;

@@ -27,9 +27,9 @@ constexpr int kSoundChannels = 16;
 constexpr int kInputTaskPriority = 1000;
 
 // Window styles of the windowed frames.
-constexpr uint32_t kStyleFramed = 0x80CA0000;            // popup, caption, system menu, minimise box
-constexpr uint32_t kStyleFramedResizable = 0x80CF0000;   // the same plus thick frame and maximise box
-constexpr uint32_t kStyleResizable = 0x80070000;         // popup, thick frame, minimise and maximise
+constexpr uint32_t kStyleFramed = 0x80CA0000;           // popup, caption, system menu, minimise box
+constexpr uint32_t kStyleFramedResizable = 0x80CF0000;  // the same plus thick frame and maximise box
+constexpr uint32_t kStyleResizable = 0x80070000;        // popup, thick frame, minimise and maximise
 constexpr uint32_t kStylePopup = 0x80000000;
 
 // The splash: white text on black, centred in the client area, in the desktop's GUI font (a
@@ -200,8 +200,7 @@ void XBaseApp::CloseDisplay() {
 
 // ---- Messages ----------------------------------------------------------------------------
 
-void XBaseApp::PostAppMessage(const std::string& text, uint32_t code, int32_t p1, int32_t p2, int32_t p3,
-                              int32_t p4) {
+void XBaseApp::PostAppMessage(const std::string& text, uint32_t code, int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
     Message message;
     message.text = text;
     message.code = code;
@@ -209,8 +208,7 @@ void XBaseApp::PostAppMessage(const std::string& text, uint32_t code, int32_t p1
     Post(message);
 }
 
-bool XBaseApp::SendAppMessage(const std::string& text, uint32_t code, int32_t p1, int32_t p2, int32_t p3,
-                              int32_t p4) {
+bool XBaseApp::SendAppMessage(const std::string& text, uint32_t code, int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
     Message message;
     message.text = text;
     message.code = code;
@@ -294,8 +292,8 @@ bool XBaseApp::CreateDisplay(int width, int height, int depth, uint32_t flags) {
         windowPlacement.showCmd = plat::SW_SHOW;
     } else {
         bool framed = (flags & kDisplayFramed) != 0, resizable = (flags & kDisplayResizable) != 0;
-        uint32_t style = framed ? (resizable ? kStyleFramedResizable : kStyleFramed)
-                                : (resizable ? kStyleResizable : kStylePopup);
+        uint32_t style =
+            framed ? (resizable ? kStyleFramedResizable : kStyleFramed) : (resizable ? kStyleResizable : kStylePopup);
         int w = resx, h = resy;
         FramedSize(flags, w, h);
         window = plat::CreateWindow(kWindowClassName, appName, style, 0, 0, w, h, 0);
@@ -330,8 +328,7 @@ bool XBaseApp::CreateDisplay(int width, int height, int depth, uint32_t flags) {
     return true;
 }
 
-plat::LRESULT XBaseApp::GlobalWindowProc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam,
-                                         plat::LPARAM lParam) {
+plat::LRESULT XBaseApp::GlobalWindowProc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam) {
     XBaseApp* app = g_instance;
     if (!app) return plat::DefWindowProc(hwnd, message, wParam, lParam);
     app->PostAppMessage(kAppMessageText, MSG_WINDOW, int32_t(message), int32_t(wParam), int32_t(lParam), 0);
@@ -340,45 +337,39 @@ plat::LRESULT XBaseApp::GlobalWindowProc(plat::HWND hwnd, uint32_t message, plat
 
 plat::LRESULT XBaseApp::WindowProc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam) {
     switch (message) {
-        case plat::WM_CREATE: {
-            plat::RECT client;
-            plat::GetClientRect(hwnd, client);
-            int x = (plat::GetSystemMetrics(plat::SM_CXSCREEN) - client.right) / 2;
-            int y = (plat::GetSystemMetrics(plat::SM_CYSCREEN) - client.bottom) / 2;
-            plat::SetWindowPos(hwnd, x, y, 0, 0, plat::SWP_NOSIZE | plat::SWP_FRAMECHANGED);
-            break;
+    case plat::WM_CREATE: {
+        plat::RECT client;
+        plat::GetClientRect(hwnd, client);
+        int x = (plat::GetSystemMetrics(plat::SM_CXSCREEN) - client.right) / 2;
+        int y = (plat::GetSystemMetrics(plat::SM_CYSCREEN) - client.bottom) / 2;
+        plat::SetWindowPos(hwnd, x, y, 0, 0, plat::SWP_NOSIZE | plat::SWP_FRAMECHANGED);
+        break;
+    }
+    case plat::WM_DESTROY:
+        Exit();
+        plat::PostQuitMessage(0);
+        break;
+    case plat::WM_ACTIVATE: active = int32_t(wParam); break;
+    case plat::WM_SETCURSOR:
+        if (plat::LowWord(uint64_t(lParam)) != plat::HTCLIENT) break;
+        plat::SetCursor((displayFlags & kDisplayHideCursor) && active ? 0 : cursor);
+        return 1;
+    case plat::WM_ERASEBKGND: return 1;
+    case plat::WM_NCDESTROY: CloseDisplay(); break;
+    case plat::WM_KEYDOWN:
+        if (!IsConsoleOpen()) break;
+        if (wParam == plat::WPARAM(plat::VK_F3)) {
+            RecallLastCommand();
+        } else if (wParam == plat::WPARAM(plat::VK_PRIOR) || wParam == plat::WPARAM(plat::VK_NEXT)) {
+            int resy = settings.GetInt("resy");
+            int page = CConsole::VisibleLines(resy);
+            ScrollOutput(wParam == plat::WPARAM(plat::VK_PRIOR) ? page : -page, resy);
         }
-        case plat::WM_DESTROY:
-            Exit();
-            plat::PostQuitMessage(0);
-            break;
-        case plat::WM_ACTIVATE:
-            active = int32_t(wParam);
-            break;
-        case plat::WM_SETCURSOR:
-            if (plat::LowWord(uint64_t(lParam)) != plat::HTCLIENT) break;
-            plat::SetCursor((displayFlags & kDisplayHideCursor) && active ? 0 : cursor);
-            return 1;
-        case plat::WM_ERASEBKGND:
-            return 1;
-        case plat::WM_NCDESTROY:
-            CloseDisplay();
-            break;
-        case plat::WM_KEYDOWN:
-            if (!IsConsoleOpen()) break;
-            if (wParam == plat::WPARAM(plat::VK_F3)) {
-                RecallLastCommand();
-            } else if (wParam == plat::WPARAM(plat::VK_PRIOR) || wParam == plat::WPARAM(plat::VK_NEXT)) {
-                int resy = settings.GetInt("resy");
-                int page = CConsole::VisibleLines(resy);
-                ScrollOutput(wParam == plat::WPARAM(plat::VK_PRIOR) ? page : -page, resy);
-            }
-            break;
-        case plat::WM_CHAR:
-            if (IsConsoleOpen()) TypeCharacter(uint32_t(wParam));
-            break;
-        default:
-            break;
+        break;
+    case plat::WM_CHAR:
+        if (IsConsoleOpen()) TypeCharacter(uint32_t(wParam));
+        break;
+    default: break;
     }
     return plat::DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -92,8 +92,7 @@ public:
     static XBaseApp* Instance();
     // The window procedure of the class "VelkorClass": posts MSG_WINDOW to the hub of the
     // process-wide application, then lets its WindowProc answer.
-    static plat::LRESULT GlobalWindowProc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam,
-                                          plat::LPARAM lParam);
+    static plat::LRESULT GlobalWindowProc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 
     // Read access for the game, the console commands and tests.
     CVariables& Settings() { return settings; }

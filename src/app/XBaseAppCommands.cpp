@@ -16,9 +16,11 @@ constexpr const char* kHelpLines[] = {
     "erase [Variable]",
     " -Variable l\xF6schen",
     "images",
-    " -dumpt alle (\xFC" "ber den Frame) geladenen Bilder",
+    " -dumpt alle (\xFC"
+    "ber den Frame) geladenen Bilder",
     "sounds",
-    " -dumpt alle (\xFC" "ber den Frame) geladenen Sounds",
+    " -dumpt alle (\xFC"
+    "ber den Frame) geladenen Sounds",
     "play [Nummer]",
     " -spielt Sound Nr. Nummer",
     "loop [Nummer]",
@@ -32,17 +34,14 @@ constexpr const char* kHelpLines[] = {
 };
 
 // The token at index has the type; a missing token matches nothing.
-bool TokenIs(const TokenList& tokens, size_t index, int type)
-{
+bool TokenIs(const TokenList& tokens, size_t index, int type) {
     return index < tokens.size() && tokens[index].type == type;
 }
 
 }  // namespace
 
-void XBaseApp::HandleCommand(const TokenList& tokens, const std::string& line)
-{
-    if (tokens.empty())
-        return;
+void XBaseApp::HandleCommand(const TokenList& tokens, const std::string& line) {
+    if (tokens.empty()) return;
     const int command = tokens[0].type;
     const bool wordSecond = TokenIs(tokens, 1, TOKEN_WORD);
     const std::string name = wordSecond ? tokens[1].text : std::string();
@@ -51,27 +50,23 @@ void XBaseApp::HandleCommand(const TokenList& tokens, const std::string& line)
 
     if (command == setCommand) {
         if (tokens.size() == 1) {
-            for (const auto& [variable, value] : Values())
-                Print("%s = %s", variable.c_str(), value.c_str());
+            for (const auto& [variable, value] : Values()) Print("%s = %s", variable.c_str(), value.c_str());
         } else if (wordSecond && tokens.size() == 2) {
             Print("%s=%s", name.c_str(), GetString(name).c_str());
         } else if (wordSecond) {
             SetString(name, tokens[2].text);
         }
     } else if (command == incCommand) {
-        if (wordSecond)
-            SetInt(name, GetInt(name) + 1);
+        if (wordSecond) SetInt(name, GetInt(name) + 1);
     } else if (command == decCommand) {
-        if (wordSecond)
-            SetInt(name, GetInt(name) - 1);
+        if (wordSecond) SetInt(name, GetInt(name) - 1);
     } else if (command == eraseCommand) {
         if (wordSecond) {
             Erase(name);
             Print("%s removed.", name.c_str());
         }
     } else if (command == helpCommand) {
-        for (const char* text : kHelpLines)
-            Print("%s", text);
+        for (const char* text : kHelpLines) Print("%s", text);
     } else if (command == infoCommand) {
         Print("Info available on IMAGES, SOUND.");
     } else if (command == soundCommand) {
@@ -79,16 +74,14 @@ void XBaseApp::HandleCommand(const TokenList& tokens, const std::string& line)
     } else if (command == toggleCommand) {
         ToggleFullscreen();
     } else if (command == playCommand) {
-        if (numberSecond)
-            GetSoundSystem().Play(number, 0);
+        if (numberSecond) GetSoundSystem().Play(number, 0);
     } else if (command == stopCommand) {
         if (tokens.size() == 1)
             GetSoundSystem().StopAll();
         else if (numberSecond)
             GetSoundSystem().StopSound(number);
     } else if (command == loopCommand) {
-        if (numberSecond)
-            GetSoundSystem().Loop(number);
+        if (numberSecond) GetSoundSystem().Loop(number);
     } else if (command == quitCommand) {
         plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
     } else if (command == TOKEN_OTHER) {

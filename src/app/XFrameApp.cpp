@@ -327,30 +327,27 @@ bool XFrameApp::ToggleFullscreen() {
 
 plat::LRESULT XFrameApp::WindowProc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam) {
     switch (message) {
-        case plat::WM_SIZE:
-            if (!fullscreen && (displayFlags & kDisplayResizable)) {
-                DestroyPages();
-                int width = plat::LowWord(uint64_t(lParam)), height = plat::HighWord(uint64_t(lParam));
-                settings.SetInt("resx", width);
-                settings.SetInt("windowed_resx", width);
-                settings.SetInt("resy", height);
-                settings.SetInt("windowed_resy", height);
-                CreatePage();
-                HandPaletteToPages();
-                SendAppMessage(kAppMessageText, MSG_DISPLAY_CHANGED, 0, 0, 0, 0);
-            }
-            break;
-        case plat::WM_PAINT:
-            if (!fullscreen) {
-                if (windowedPage) windowedPage->Present();
-                return 0;
-            }
-            break;
-        case plat::WM_CLOSE:
+    case plat::WM_SIZE:
+        if (!fullscreen && (displayFlags & kDisplayResizable)) {
             DestroyPages();
-            break;
-        default:
-            break;
+            int width = plat::LowWord(uint64_t(lParam)), height = plat::HighWord(uint64_t(lParam));
+            settings.SetInt("resx", width);
+            settings.SetInt("windowed_resx", width);
+            settings.SetInt("resy", height);
+            settings.SetInt("windowed_resy", height);
+            CreatePage();
+            HandPaletteToPages();
+            SendAppMessage(kAppMessageText, MSG_DISPLAY_CHANGED, 0, 0, 0, 0);
+        }
+        break;
+    case plat::WM_PAINT:
+        if (!fullscreen) {
+            if (windowedPage) windowedPage->Present();
+            return 0;
+        }
+        break;
+    case plat::WM_CLOSE: DestroyPages(); break;
+    default: break;
     }
     return XBaseApp::WindowProc(hwnd, message, wParam, lParam);
 }

@@ -97,8 +97,8 @@ protected:
     int32_t pushStateId = 0;
     int32_t popStateId = 0;
     int32_t shutDownId = 0;
-    CWinGPage* windowedPage = nullptr;      // owned
+    CWinGPage* windowedPage = nullptr;       // owned
     CDirectXPage* fullscreenPage = nullptr;  // owned
-    CPalette* palette = nullptr;            // owned
-    CImageFont* consoleFont = nullptr;      // owned
+    CPalette* palette = nullptr;             // owned
+    CImageFont* consoleFont = nullptr;       // owned
 };

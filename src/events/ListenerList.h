@@ -105,12 +105,12 @@ protected:
         listenersChanged = false;
     }
 
-    std::list<Listener*> listeners;       // delivery order: order of registration
-    std::list<Listener*> pendingAdds;     // added while a delivery ran
-    std::list<Listener*> pendingRemovals; // removed while a delivery ran
-    bool listenersChanged = false;        // an add or remove was deferred
-    bool stopDispatch = false;            // end the innermost delivery after the current listener
-    int32_t depth = 0;                    // deliveries (or inbox passes) running
+    std::list<Listener*> listeners;        // delivery order: order of registration
+    std::list<Listener*> pendingAdds;      // added while a delivery ran
+    std::list<Listener*> pendingRemovals;  // removed while a delivery ran
+    bool listenersChanged = false;         // an add or remove was deferred
+    bool stopDispatch = false;             // end the innermost delivery after the current listener
+    int32_t depth = 0;                     // deliveries (or inbox passes) running
 
 private:
     static bool ListHas(const std::list<Listener*>& from, Listener* listener) {

@@ -48,9 +48,10 @@ LevelRead CLevel::ReadFile(const std::string& path) {
     FileStream file;
     if (!file.Open(path.c_str(), kStreamRead)) {
         if (!plat::PathExists(path.c_str())) return LevelRead::kMissing;
-        LogError("CLevel::Load %s: the file cannot be read (it is not a regular file, or not readable); "
-                 "the customer is skipped. Put a plain text file there.",
-                 path.c_str());
+        LogError(
+            "CLevel::Load %s: the file cannot be read (it is not a regular file, or not readable); "
+            "the customer is skipped. Put a plain text file there.",
+            path.c_str());
         return LevelRead::kRefused;
     }
 
@@ -60,9 +61,10 @@ LevelRead CLevel::ReadFile(const std::string& path) {
     std::string lines[kGridRows + 4];
     for (std::string& line : lines) {
         if (!ReadCappedLine(file, line, kMaxLineLength)) {
-            LogError("CLevel::Load %s: a line is longer than %zu characters; the customer is skipped. "
-                     "A level holds 24 grid rows of 80 characters, then four short lines.",
-                     path.c_str(), kMaxLineLength);
+            LogError(
+                "CLevel::Load %s: a line is longer than %zu characters; the customer is skipped. "
+                "A level holds 24 grid rows of 80 characters, then four short lines.",
+                path.c_str(), kMaxLineLength);
             return LevelRead::kRefused;
         }
     }
@@ -91,9 +93,10 @@ LevelRead CLevel::ReadFile(const std::string& path) {
     int32_t hair = 0;
     for (const LevelCell& cell : loaded) hair += cell.Hair;
     if (hair <= 0 || endurance <= 0) {
-        LogError("CLevel::Load %s: %s; the customer is skipped. Give the level at least one hair cell "
-                 "('1' to '5') and a positive endurance (line 26).",
-                 path.c_str(), hair <= 0 ? "no hair on the grid" : "endurance is not positive");
+        LogError(
+            "CLevel::Load %s: %s; the customer is skipped. Give the level at least one hair cell "
+            "('1' to '5') and a positive endurance (line 26).",
+            path.c_str(), hair <= 0 ? "no hair on the grid" : "endurance is not positive");
         return LevelRead::kRefused;
     }
     for (int i = 0; i < kGridColumns * kGridRows; ++i) grid[i] = loaded[i];
@@ -117,8 +120,8 @@ void CLevel::AddFoam(int x, int y, int amount) {
 namespace {
 
 // Every look an armpit cell can have, indexed as LookOf counts them.
-constexpr int kFoamLooks = 4 * 2;       // foam from 20, 40, 60, 80; over thin or thick hair
-constexpr int kHairShapes = 4 + 5;      // '.', ':', ';', '!', then long hair by style
+constexpr int kFoamLooks = 4 * 2;                // foam from 20, 40, 60, 80; over thin or thick hair
+constexpr int kHairShapes = 4 + 5;               // '.', ':', ';', '!', then long hair by style
 constexpr int kHairLooks = kHairShapes * 2 * 2;  // thin or thick; sore or well skin
 constexpr uint8_t kBareSkin = kFoamLooks + kHairLooks;
 
@@ -148,8 +151,11 @@ uint8_t LookOf(const LevelCell& cell) {
     const int thick = hair >= 50;
     if (foam >= 20) return uint8_t((foam < 40 ? 0 : foam < 60 ? 1 : foam < 80 ? 2 : 3) * 2 + thick);
     if (hair >= 5) {
-        const int shape = hair <= 20 ? 0 : hair < 40 ? 1 : hair < 60 ? 2 : hair < 80 ? 3
-                                                                       : 4 + int(uint32_t(cell.Style) % 5u);
+        const int shape = hair <= 20  ? 0
+                          : hair < 40 ? 1
+                          : hair < 60 ? 2
+                          : hair < 80 ? 3
+                                      : 4 + int(uint32_t(cell.Style) % 5u);
         return uint8_t(kFoamLooks + (shape * 2 + thick) * 2 + (cell.Condition >= 50));
     }
     return kBareSkin;

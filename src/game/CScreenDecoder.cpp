@@ -1,8 +1,8 @@
 #include "game/CScreenDecoder.h"
 
 #include <algorithm>
-#include <tuple>
 #include <map>
+#include <tuple>
 
 #include "game/CTextScreen.h"
 #include "graphics/CGfxPage.h"

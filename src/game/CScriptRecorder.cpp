@@ -114,7 +114,8 @@ void CScriptRecorder::Settle() {
     FlushTyped();
     // A pass line holds at most the count the language takes.
     std::string text;
-    for (int64_t left = passCount; left > 0; left -= 10'000'000) text += PassLine(left > 10'000'000 ? 10'000'000 : left);
+    for (int64_t left = passCount; left > 0; left -= 10'000'000)
+        text += PassLine(left > 10'000'000 ? 10'000'000 : left);
     Append(text + held);
     passCount = 0;
     held.clear();
@@ -177,8 +178,8 @@ void CScriptRecorder::OnInput(const plat::MSG& m) {
     case plat::WM_MBUTTONUP: {
         static const char* const kButtons[] = {"left", "right", "middle"};
         int index = m.message <= plat::WM_LBUTTONUP ? 0 : m.message <= plat::WM_RBUTTONUP ? 1 : 2;
-        bool down = m.message == plat::WM_LBUTTONDOWN || m.message == plat::WM_RBUTTONDOWN ||
-                    m.message == plat::WM_MBUTTONDOWN;
+        bool down =
+            m.message == plat::WM_LBUTTONDOWN || m.message == plat::WM_RBUTTONDOWN || m.message == plat::WM_MBUTTONDOWN;
         mouseAt(m.lParam);
         line += std::string(down ? "press " : "release ") + kButtons[index] + "\n";
         break;

@@ -98,8 +98,8 @@ std::string CScriptRunner::Printable(const std::string& text) {
         }
         if (whole) {
             bool shortest = length == 2 || (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000);
-            whole = shortest && !(code >= 0x80 && code < 0xA0) && !(code >= 0xD800 && code < 0xE000) &&
-                    code <= 0x10FFFF;
+            whole =
+                shortest && !(code >= 0x80 && code < 0xA0) && !(code >= 0xD800 && code < 0xE000) && code <= 0x10FFFF;
         }
         if (whole) {
             out.append(text, i, length);
@@ -131,9 +131,10 @@ bool CScriptRunner::Parse(const std::string& raw, Command& c, std::string& error
 
     auto count = [&](size_t min, size_t max) {
         if (args.size() >= min && args.size() <= max) return true;
-        error = verb + " takes " + (min == max ? Plural(int(min), "argument") : std::to_string(min) + " or " +
-                                                                                     Plural(int(max), "argument")) +
-                ", found " + std::to_string(args.size());
+        error =
+            verb + " takes " +
+            (min == max ? Plural(int(min), "argument") : std::to_string(min) + " or " + Plural(int(max), "argument")) +
+            ", found " + std::to_string(args.size());
         return false;
     };
     long long value = 0;
@@ -161,8 +162,9 @@ bool CScriptRunner::Parse(const std::string& raw, Command& c, std::string& error
         bool hex = pairs.size() % 2 == 0 && pairs.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
         if (!ParseInt(args[0], 0, 24, c.a) || !ParseInt(args[1], 0, 79, c.b) || !hex ||
             c.b + int(pairs.size() / 2) > kScreenColumns) {
-            error = "expect-colors needs a row 0-24, a column 0-79 and foreground/background hex "
-                    "digit pairs (e.g. 08) for cells up to column 79";
+            error =
+                "expect-colors needs a row 0-24, a column 0-79 and foreground/background hex "
+                "digit pairs (e.g. 08) for cells up to column 79";
             return false;
         }
         c.text = pairs;
@@ -177,8 +179,11 @@ bool CScriptRunner::Parse(const std::string& raw, Command& c, std::string& error
     } else if (verb == "pass") {
         if (!count(1, 2)) return false;
         c.b = 1;
-        if (!ParseInt(args[0], 0, kMaxPassMs, c.a) || (args.size() == 2 && !ParseInt(args[1], 1, kMaxFramesPerCommand, c.b))) {
-            error = "pass needs the milliseconds the clock moves (0 to 86400000) and optionally a count of passes (1 to 10000000)";
+        if (!ParseInt(args[0], 0, kMaxPassMs, c.a) ||
+            (args.size() == 2 && !ParseInt(args[1], 1, kMaxFramesPerCommand, c.b))) {
+            error =
+                "pass needs the milliseconds the clock moves (0 to 86400000) and optionally a count of passes (1 to "
+                "10000000)";
             return false;
         }
     } else if (verb == "mouse") {
@@ -270,7 +275,8 @@ bool CScriptRunner::Load(const std::string& scriptPath, std::string& error) {
             return false;
         }
         if (IsHeadVerb(c.verb) && playing) {
-            error = where + c.verb + " sets up the start: it belongs at the head of the script, before the first command that plays";
+            error = where + c.verb +
+                    " sets up the start: it belongs at the head of the script, before the first command that plays";
             return false;
         }
         if (c.verb == "seed") {
@@ -410,7 +416,8 @@ bool CScriptRunner::Run(const Command& c) {
         plat::headless::InjectActivate(window, c.a != 0);
     } else if (c.verb == "window-size") {
         plat::RECT client;
-        if (!app->IsFullscreen() && plat::GetClientRect(window, client) && (client.right != c.a || client.bottom != c.b))
+        if (!app->IsFullscreen() && plat::GetClientRect(window, client) &&
+            (client.right != c.a || client.bottom != c.b))
             plat::headless::InjectResize(window, c.a, c.b);
     } else if (c.verb == "text" || c.verb == "expect" || c.verb == "expect-colors") {
         CGfxPage* page = app->GetPage();

@@ -33,16 +33,19 @@ int LoadSound(CSoundSystem& sound, const char* name) {
     std::string path = ProgramPath("%s", name);
     int id = sound.LoadWave(path.c_str(), false, kEffectsCategory);
     if (id == 0)
-        LogError("CShaveApp::Init: the sound %s cannot be loaded (missing, not a regular file, or not a PCM "
-                 "wave); the game plays without it. Put the wave shipped with the game back.",
-                 path.c_str());
+        LogError(
+            "CShaveApp::Init: the sound %s cannot be loaded (missing, not a regular file, or not a PCM "
+            "wave); the game plays without it. Put the wave shipped with the game back.",
+            path.c_str());
     return id;
 }
 }  // namespace
 
 void RegisterGameStates() {
-    RegisterState("GSMenu", [] { return static_cast<CGameState*>(new GSMenu()); }, true);
-    RegisterState("GSGame", [] { return static_cast<CGameState*>(new GSGame()); }, true);
+    RegisterState(
+        "GSMenu", [] { return static_cast<CGameState*>(new GSMenu()); }, true);
+    RegisterState(
+        "GSGame", [] { return static_cast<CGameState*>(new GSGame()); }, true);
 }
 
 bool CShaveApp::Init() {
@@ -58,8 +61,9 @@ bool CShaveApp::Init() {
     // the page again at that size, as Alt+Enter would.
     if (IsFullscreen()) {
         DestroyPages();
-        if (!CreatePage()) LogWarning("CShaveApp::Init: no %d x %d full screen; playing in a window",
-                                      kFullscreenWidth, kFullscreenHeight);
+        if (!CreatePage())
+            LogWarning("CShaveApp::Init: no %d x %d full screen; playing in a window", kFullscreenWidth,
+                       kFullscreenHeight);
         HandPaletteToPages();
     }
     // GUI notifications reach the top state through the state machine.

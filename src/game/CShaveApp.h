@@ -24,7 +24,9 @@ public:
     bool OnMessage(const Message& message) override { return false; }
 
     void PutChar(int x, int y, uint8_t c, uint8_t fg, uint8_t bg) { screen.PutChar(x, y, c, fg, bg); }
-    void PutString(int x, int y, const std::string& text, uint8_t fg, uint8_t bg) { screen.PutString(x, y, text, fg, bg); }
+    void PutString(int x, int y, const std::string& text, uint8_t fg, uint8_t bg) {
+        screen.PutString(x, y, text, fg, bg);
+    }
     void PutStringCentered(int x, int y, const std::string& text, uint8_t fg, uint8_t bg) {
         screen.PutStringCentered(x, y, text, fg, bg);
     }

@@ -127,8 +127,8 @@ void CTextScreen::EndFrame() {
     if (!framing) return;
     framing = false;
     const ptrdiff_t pitch = page->GetPitch();
-    uint8_t* screenTop = page->GetBits() + ptrdiff_t(frameOriginY) * pitch +
-                         ptrdiff_t(frameOriginX) * (frameRowBytes / kCellWidth);
+    uint8_t* screenTop =
+        page->GetBits() + ptrdiff_t(frameOriginY) * pitch + ptrdiff_t(frameOriginX) * (frameRowBytes / kCellWidth);
     ComposeCells(screenTop, pitch, frameRowBytes, frameCells.data(), frameRowsPut.data());
 }
 
@@ -159,9 +159,9 @@ void CTextScreen::PutBlock(int x0, int y0, int columns, int rows, const TextCell
     if (columns <= 0 || rows <= 0) return;  // no cell (and lookOf may be null)
     // A block wholly on the frame's screen: each look's glyph found (or made) once, then every
     // cell only notes its look's rows.
-    bool fast = framing && x0 >= 0 && y0 >= 0 && columns <= kScreenColumns - x0 &&
-                rows <= kScreenRows - y0 && lookCount >= 0 && lookCount <= kNoLook &&
-                page->GetOriginX() == frameOriginX && page->GetOriginY() == frameOriginY;
+    bool fast = framing && x0 >= 0 && y0 >= 0 && columns <= kScreenColumns - x0 && rows <= kScreenRows - y0 &&
+                lookCount >= 0 && lookCount <= kNoLook && page->GetOriginX() == frameOriginX &&
+                page->GetOriginY() == frameOriginY;
     std::array<const uint8_t*, kNoLook> lookRows{};  // an index past lookCount shows page value 0
     for (int look = 0; fast && look < lookCount; ++look) {
         const CachedGlyph* glyph = Glyph(looks[look].c, looks[look].fg, looks[look].bg);

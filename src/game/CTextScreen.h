@@ -40,7 +40,9 @@ public:
                   const uint8_t* lookOf) override;
 
     // Glyph cache key: character in bits 0-7, background in 8-11, foreground in 12-15.
-    static uint32_t Key(uint8_t c, uint8_t fg, uint8_t bg) { return c | uint32_t(bg & 15) << 8 | uint32_t(fg & 15) << 12; }
+    static uint32_t Key(uint8_t c, uint8_t fg, uint8_t bg) {
+        return c | uint32_t(bg & 15) << 8 | uint32_t(fg & 15) << 12;
+    }
     // Cached glyphs made for pages of that depth.
     size_t CachedGlyphs(int depth) const;
 
@@ -84,8 +86,8 @@ private:
     // One cache per page depth: the windowed page is 15-bit and the full-screen page 16-bit,
     // and a glyph made for one would show wrong colours on the other.
     std::map<int, DepthGlyphs> cache;
-    int cachedDepth = -1;            // the depth of `glyphs`
-    DepthGlyphs* glyphs = nullptr;   // cache[cachedDepth]
+    int cachedDepth = -1;           // the depth of `glyphs`
+    DepthGlyphs* glyphs = nullptr;  // cache[cachedDepth]
 
     // The frame in progress (see BeginFrame).
     bool framing = false;

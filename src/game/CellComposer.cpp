@@ -59,7 +59,7 @@ constexpr int kWideMove = 32;
 // page is written at the rate the cache takes it rather than one 16-byte store per cycle.
 // The pairs start where the stores fall on 32-byte boundaries, so none straddles a cache line.
 __attribute__((target("avx2"))) void ComposePairs16(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells,
-                                                   const bool* rowsPut) {
+                                                    const bool* rowsPut) {
     const int first = (reinterpret_cast<uintptr_t>(screenTop) % kWideMove == 0 || pitch % kWideMove != 0) ? 0 : 1;
     for (int cellRow = 0; cellRow < kScreenRows; ++cellRow) {
         uint8_t* rowTop = screenTop + cellRow * kCellHeight * pitch;
@@ -78,8 +78,8 @@ __attribute__((target("avx2"))) void ComposePairs16(uint8_t* screenTop, ptrdiff_
 #pragma GCC unroll 12
                 for (int line = 0; line < kCellHeight; ++line)
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + line * pitch),
-                                        _mm256_broadcastsi128_si256(
-                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + line * kNarrowRow))));
+                                        _mm256_broadcastsi128_si256(_mm_loadu_si128(
+                                            reinterpret_cast<const __m128i*>(left + line * kNarrowRow))));
                 continue;
             }
             // Two rows of each glyph with one load each, paired up by two lane permutes.
@@ -87,7 +87,8 @@ __attribute__((target("avx2"))) void ComposePairs16(uint8_t* screenTop, ptrdiff_
             for (int line = 0; line < kCellHeight; line += 2) {
                 const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + line * kNarrowRow));
                 const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + line * kNarrowRow));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + line * pitch), _mm256_permute2x128_si256(a, b, 0x20));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + line * pitch),
+                                    _mm256_permute2x128_si256(a, b, 0x20));
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + (line + 1) * pitch),
                                     _mm256_permute2x128_si256(a, b, 0x31));
             }
@@ -104,11 +105,11 @@ __attribute__((target("avx2"))) void ComposePairs16(uint8_t* screenTop, ptrdiff_
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-__attribute__((target("avx512f"))) void ComposeQuads16(uint8_t* screenTop, ptrdiff_t pitch,
-                                                        const uint8_t* const* cells, const bool* rowsPut) {
+__attribute__((target("avx512f"))) void ComposeQuads16(uint8_t* screenTop, ptrdiff_t pitch, const uint8_t* const* cells,
+                                                       const bool* rowsPut) {
     constexpr int kLine = 64;
-    const int first = pitch % kLine != 0 ? 0
-                      : int((kLine - reinterpret_cast<uintptr_t>(screenTop) % kLine) % kLine) / kNarrowRow;
+    const int first =
+        pitch % kLine != 0 ? 0 : int((kLine - reinterpret_cast<uintptr_t>(screenTop) % kLine) % kLine) / kNarrowRow;
     for (int cellRow = 0; cellRow < kScreenRows; ++cellRow) {
         uint8_t* rowTop = screenTop + cellRow * kCellHeight * pitch;
         if (rowsPut && !rowsPut[cellRow]) {
@@ -129,9 +130,10 @@ __attribute__((target("avx512f"))) void ComposeQuads16(uint8_t* screenTop, ptrdi
             if (c0 == c1 && c1 == c2 && c2 == c3) {
 #pragma GCC unroll 12
                 for (int line = 0; line < kCellHeight; ++line)
-                    _mm512_storeu_si512(dest + line * pitch,
-                                        _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_loadu_si128(
-                                            reinterpret_cast<const __m128i*>(c0 + line * kNarrowRow))));
+                    _mm512_storeu_si512(
+                        dest + line * pitch,
+                        _mm512_maskz_broadcast_i32x4(
+                            0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c0 + line * kNarrowRow))));
                 continue;
             }
             // Four rows of each glyph with one load each (the glyph's rows follow each other),

@@ -6,8 +6,8 @@
 
 #include "events/CEventQueue.h"
 #include "game/CTextTemplate.h"
-#include "game/ITextScreen.h"
 #include "game/IShaveHost.h"
+#include "game/ITextScreen.h"
 #include "input/XBasicInput.h"
 #include "sound/CSoundSystem.h"
 
@@ -29,8 +29,7 @@ constexpr int kSwitchColumns = 40;  // the tool switch: status row, columns 0-39
 constexpr int kBoxLeft = 20, kBoxRight = 59, kBoxTop = 10, kBoxBottom = 14;
 constexpr int kFullscreenOriginY = 90;  // the text screen's top in the 480-row full-screen page
 
-constexpr uint8_t kMediumShade = 177, kDarkShade = 178, kBranchLeft = 180, kFullBlock = 219,
-                  kUpperHalf = 223;
+constexpr uint8_t kMediumShade = 177, kDarkShade = 178, kBranchLeft = 180, kFullBlock = 219, kUpperHalf = 223;
 
 void ChangeToTitle() { GetGlobalQueue().SendEvent("App.ChangeState", "GSMenu"); }
 
@@ -367,8 +366,8 @@ void GSGame::DrawStatusLine(ITextScreen& screen) const {
     if (Level.HairTotal <= 0) return;  // no customer loaded: nothing to count
     screen.PutString(30, kStatusRow, CTextTemplate("Foam: % 1:4%").AddArgument(Level.FoamSupply).Format(), kBlack,
                      kDarkGrey);
-    screen.PutString(41, kStatusRow, CTextTemplate("Endurance: % 1:4%").AddArgument(Level.Endurance).Format(),
-                     kBlack, kDarkGrey);
+    screen.PutString(41, kStatusRow, CTextTemplate("Endurance: % 1:4%").AddArgument(Level.Endurance).Format(), kBlack,
+                     kDarkGrey);
     screen.PutString(57, kStatusRow,
                      CTextTemplate("Hair: % 1:3%%%").AddArgument(Level.HairLeft * 100 / Level.HairTotal).Format(),
                      kBlack, kDarkGrey);

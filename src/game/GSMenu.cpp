@@ -12,11 +12,8 @@ constexpr int kKeyP = 25;
 
 // "TRN6" in block letters: five rows of 27 columns.
 constexpr const char* kBanner[5] = {
-    "XXXXXX XXXXX  X    X  XXXX ",
-    "  XX   X    X XX   X X     ",
-    "  XX   XXXXX  X X  X XXXXX ",
-    "  XX   X   X  X  X X X    X",
-    "  XX   X    X X   XX  XXXX ",
+    "XXXXXX XXXXX  X    X  XXXX ", "  XX   X    X XX   X X     ", "  XX   XXXXX  X X  X XXXXX ",
+    "  XX   X   X  X  X X X    X", "  XX   X    X X   XX  XXXX ",
 };
 constexpr uint8_t kBannerColours[5] = {9, 1, 2, 10, 11};
 

@@ -37,8 +37,7 @@ public:
     }
     // PutChar for each byte, from column x to the right.
     void PutString(int x, int y, const std::string& text, uint8_t fg, uint8_t bg) {
-        for (size_t i = 0; i < text.size(); ++i)
-            PutChar(x + int(i), y, uint8_t(text[i]), fg, bg);
+        for (size_t i = 0; i < text.size(); ++i) PutChar(x + int(i), y, uint8_t(text[i]), fg, bg);
     }
     // Starts at x minus half the length (unsigned halving: odd lengths lean left by one less).
     void PutStringCentered(int x, int y, const std::string& text, uint8_t fg, uint8_t bg) {

@@ -100,8 +100,9 @@ int main(int argc, char** argv) {
     }
 
     if (headless && script.empty()) {
-        std::fprintf(stderr, "trn6: --headless needs --script FILE: a headless run has no player but its script; "
-                             "see trn6 --help\n");
+        std::fprintf(stderr,
+                     "trn6: --headless needs --script FILE: a headless run has no player but its script; "
+                     "see trn6 --help\n");
         return 2;
     }
 
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
         if (runner.HasSeed()) SetRandomState(runner.Seed());
         // The script's display mode is the start's, as -f or -w would make it.
         if (runner.StartDisplay() != CScriptRunner::Display::Unset) {
-            std::erase_if(arguments, [](const std::string& a) { return a == "-f" || a == "-w" || a == "/f" || a == "/w"; });
+            std::erase_if(arguments,
+                          [](const std::string& a) { return a == "-f" || a == "-w" || a == "/f" || a == "/w"; });
             arguments.push_back(runner.StartDisplay() == CScriptRunner::Display::Fullscreen ? "-f" : "-w");
             std::vector<const char*> pointers;
             for (const std::string& a : arguments) pointers.push_back(a.c_str());

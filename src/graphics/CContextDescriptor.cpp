@@ -60,9 +60,9 @@ inline uint32_t MixBytes(uint32_t d, uint32_t s, Mix mix) {
 
 int32_t MinPitchForDepth(int32_t depth, int32_t width) {
     switch (depth) {
-        case 1: return (width + 7) / 8;
-        case 4: return (width + 1) / 2;
-        default: return width * WholePixelBytes(depth);
+    case 1: return (width + 7) / 8;
+    case 4: return (width + 1) / 2;
+    default: return width * WholePixelBytes(depth);
     }
 }
 
@@ -95,19 +95,29 @@ struct ContextRoutines {
 
     template <int Depth>
     static uint32_t Load(const D& d, int32_t x, int32_t y) {
-        if constexpr (Depth == 1 || Depth == 4) return LoadSmall<Depth>(d, x, y);
-        else if constexpr (Depth == 8) return *At(d, x, y, 1);
-        else if constexpr (Depth == 15 || Depth == 16) return Load16(At(d, x, y, 2));
-        else if constexpr (Depth == 24) return Load24(At(d, x, y, 3));
-        else return Load32(At(d, x, y, 4));
+        if constexpr (Depth == 1 || Depth == 4)
+            return LoadSmall<Depth>(d, x, y);
+        else if constexpr (Depth == 8)
+            return *At(d, x, y, 1);
+        else if constexpr (Depth == 15 || Depth == 16)
+            return Load16(At(d, x, y, 2));
+        else if constexpr (Depth == 24)
+            return Load24(At(d, x, y, 3));
+        else
+            return Load32(At(d, x, y, 4));
     }
     template <int Depth>
     static void Store(D& d, int32_t x, int32_t y, uint32_t v) {
-        if constexpr (Depth == 1 || Depth == 4) StoreSmall<Depth>(d, x, y, v);
-        else if constexpr (Depth == 8) *At(d, x, y, 1) = uint8_t(v);
-        else if constexpr (Depth == 15 || Depth == 16) Store16(At(d, x, y, 2), v);
-        else if constexpr (Depth == 24) Store24(At(d, x, y, 3), v);
-        else Store32(At(d, x, y, 4), v);
+        if constexpr (Depth == 1 || Depth == 4)
+            StoreSmall<Depth>(d, x, y, v);
+        else if constexpr (Depth == 8)
+            *At(d, x, y, 1) = uint8_t(v);
+        else if constexpr (Depth == 15 || Depth == 16)
+            Store16(At(d, x, y, 2), v);
+        else if constexpr (Depth == 24)
+            Store24(At(d, x, y, 3), v);
+        else
+            Store32(At(d, x, y, 4), v);
     }
 
     template <int Depth>
@@ -198,8 +208,11 @@ struct ContextRoutines {
     template <int Depth>
     static void KeyedCopySpan(const D& s, int32_t x, int32_t y, int32_t w, int32_t toX, int32_t toY, D& t,
                               uint32_t key) {
-        const uint32_t mask = Depth == 4 ? 0xF : Depth == 8 ? 0xFF : Depth <= 16 ? 0xFFFF : Depth == 24 ? 0xFFFFFF
-                                                                                                    : 0xFFFFFFFF;
+        const uint32_t mask = Depth == 4    ? 0xF
+                              : Depth == 8  ? 0xFF
+                              : Depth <= 16 ? 0xFFFF
+                              : Depth == 24 ? 0xFFFFFF
+                                            : 0xFFFFFFFF;
         key &= mask;
         for (int32_t i = 0; i < w; ++i) {
             uint32_t v = Load<Depth>(s, x + i, y);
@@ -220,16 +233,22 @@ struct ContextRoutines {
     template <int Depth>
     static uint32_t Blend255(uint32_t d, uint32_t s, uint32_t a) {
         auto mix = [a](uint32_t dc, uint32_t sc) { return Mix255(dc, sc, a); };
-        if constexpr (Depth == 15) return MixWord(d, s, k555, mix);
-        else if constexpr (Depth == 16) return MixWord(d, s, k565, mix);
-        else return MixBytes(d, s, mix);
+        if constexpr (Depth == 15)
+            return MixWord(d, s, k555, mix);
+        else if constexpr (Depth == 16)
+            return MixWord(d, s, k565, mix);
+        else
+            return MixBytes(d, s, mix);
     }
     template <int Depth>
     static uint32_t Blend32(uint32_t d, uint32_t s, uint32_t a) {
         auto mix = [a](uint32_t dc, uint32_t sc) { return Mix32(dc, sc, a); };
-        if constexpr (Depth == 15) return MixWord(d, s, k555, mix);
-        else if constexpr (Depth == 16) return MixWord(d, s, k565, mix);
-        else return MixBytes(d, s, mix);
+        if constexpr (Depth == 15)
+            return MixWord(d, s, k555, mix);
+        else if constexpr (Depth == 16)
+            return MixWord(d, s, k565, mix);
+        else
+            return MixBytes(d, s, mix);
     }
 
     template <int Depth>
@@ -336,8 +355,8 @@ struct ContextRoutines {
     }
 
     template <int Depth>
-    static void ScaledAlphaMapBlend(const D& s, int32_t sourceW, int32_t sourceH, int32_t toX, int32_t toY,
-                                    int32_t toW, int32_t toH, uint32_t alpha, const D& map, D& t) {
+    static void ScaledAlphaMapBlend(const D& s, int32_t sourceW, int32_t sourceH, int32_t toX, int32_t toY, int32_t toW,
+                                    int32_t toH, uint32_t alpha, const D& map, D& t) {
         alpha = std::min(alpha, kMaxAlpha32);
         // 16.16 fixed-point source steps.
         const int64_t stepX = int64_t(65536) * sourceW / toW;
@@ -392,18 +411,18 @@ struct ContextRoutines {
 
     static D::Routines ForDepth(int32_t depth) {
         switch (depth) {
-            case 1: return Table<1>();
-            case 4: return Table<4>();
-            case 8: return Table<8>();
-            case 15: return Table<15>();
-            case 16: return Table<16>();
-            case 24: return Table<24>();
-            case 32: return Table<32>();
-            default: {
-                D::Routines r{};
-                r.blendArea = GenericBlendArea;
-                return r;
-            }
+        case 1: return Table<1>();
+        case 4: return Table<4>();
+        case 8: return Table<8>();
+        case 15: return Table<15>();
+        case 16: return Table<16>();
+        case 24: return Table<24>();
+        case 32: return Table<32>();
+        default: {
+            D::Routines r{};
+            r.blendArea = GenericBlendArea;
+            return r;
+        }
         }
     }
 };
@@ -471,13 +490,13 @@ void CContextDescriptor::SetClipRect(int32_t left, int32_t top, int32_t right, i
 
 uint32_t CContextDescriptor::ColourToPixel(uint32_t colour) const {
     switch (depth) {
-        case 1:
-        case 4:
-        case 8: return palette ? palette->FindColor(colour) : 0;
-        case 15: return PackRgb15(colour);
-        case 16: return PackRgb16(colour);
-        case 24: return colour & 0xFFFFFF;
-        default: return colour;
+    case 1:
+    case 4:
+    case 8: return palette ? palette->FindColor(colour) : 0;
+    case 15: return PackRgb15(colour);
+    case 16: return PackRgb16(colour);
+    case 24: return colour & 0xFFFFFF;
+    default: return colour;
     }
 }
 
@@ -495,10 +514,14 @@ uint32_t CContextDescriptor::GetPixel(int32_t x, int32_t y) const {
 
 void CContextDescriptor::PutDirectPixel(int32_t x, int32_t y, uint32_t value) {
     switch (depth) {
-        case 1: case 4: case 8: case 15: case 16: case 24: case 32: break;
-        default:
-            LogInfo("CContextDescriptor::PutDirectPixel unsupported depth %d\n", depth);
-            return;
+    case 1:
+    case 4:
+    case 8:
+    case 15:
+    case 16:
+    case 24:
+    case 32: break;
+    default: LogInfo("CContextDescriptor::PutDirectPixel unsupported depth %d\n", depth); return;
     }
     if (!data || !InsideBuffer(x, y)) return;
     routines.putPixelRaw(*this, x, y, value);
@@ -506,16 +529,14 @@ void CContextDescriptor::PutDirectPixel(int32_t x, int32_t y, uint32_t value) {
 
 uint32_t CContextDescriptor::GetDirectPixel(int32_t x, int32_t y) const {
     switch (depth) {
-        case 1: return data && InsideBuffer(x, y) ? ContextRoutines::Load<1>(*this, x, y) : 0;
-        case 4: return data && InsideBuffer(x, y) ? ContextRoutines::Load<4>(*this, x, y) : 0;
-        case 8: return data && InsideBuffer(x, y) ? ContextRoutines::Load<8>(*this, x, y) : 0;
-        case 15:
-        case 16: return data && InsideBuffer(x, y) ? ContextRoutines::Load<16>(*this, x, y) : 0;
-        case 24: return data && InsideBuffer(x, y) ? ContextRoutines::Load<24>(*this, x, y) : 0;
-        case 32: return data && InsideBuffer(x, y) ? ContextRoutines::Load<32>(*this, x, y) : 0;
-        default:
-            LogInfo("CContextDescriptor::GetDirectPixel unsupported depth %d\n", depth);
-            return 0;
+    case 1: return data && InsideBuffer(x, y) ? ContextRoutines::Load<1>(*this, x, y) : 0;
+    case 4: return data && InsideBuffer(x, y) ? ContextRoutines::Load<4>(*this, x, y) : 0;
+    case 8: return data && InsideBuffer(x, y) ? ContextRoutines::Load<8>(*this, x, y) : 0;
+    case 15:
+    case 16: return data && InsideBuffer(x, y) ? ContextRoutines::Load<16>(*this, x, y) : 0;
+    case 24: return data && InsideBuffer(x, y) ? ContextRoutines::Load<24>(*this, x, y) : 0;
+    case 32: return data && InsideBuffer(x, y) ? ContextRoutines::Load<32>(*this, x, y) : 0;
+    default: LogInfo("CContextDescriptor::GetDirectPixel unsupported depth %d\n", depth); return 0;
     }
 }
 
@@ -549,8 +570,7 @@ bool CContextDescriptor::SpanFits(int32_t& x, int32_t y, int32_t& w, int32_t& to
 
 void CContextDescriptor::CopySpan(int32_t x, int32_t y, int32_t w, int32_t toX, int32_t toY,
                                   CContextDescriptor& target) const {
-    if (routines.copySpan && SpanFits(x, y, w, toX, toY, target))
-        routines.copySpan(*this, x, y, w, toX, toY, target);
+    if (routines.copySpan && SpanFits(x, y, w, toX, toY, target)) routines.copySpan(*this, x, y, w, toX, toY, target);
 }
 
 void CContextDescriptor::KeyedCopySpan(int32_t x, int32_t y, int32_t w, int32_t toX, int32_t toY,
@@ -633,8 +653,8 @@ void CContextDescriptor::CopyArea(int32_t x, int32_t y, int32_t w, int32_t h, in
     }
 }
 
-void CContextDescriptor::BlendArea(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toX, int32_t toY,
-                                   uint32_t alpha, CContextDescriptor* target) {
+void CContextDescriptor::BlendArea(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toX, int32_t toY, uint32_t alpha,
+                                   CContextDescriptor* target) {
     CContextDescriptor& t = target ? *target : *this;
     if (!data || !t.data) return;
     if (alpha == 0) return;

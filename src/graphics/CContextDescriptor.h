@@ -21,8 +21,8 @@ public:
         void (*putPixelRaw)(CContextDescriptor& self, int32_t x, int32_t y, uint32_t value);
         void (*hLineRaw)(CContextDescriptor& self, int32_t x1, int32_t x2, int32_t y, uint32_t value);
         uint32_t (*getPixelRgb)(const CContextDescriptor& self, int32_t x, int32_t y);
-        void (*copySpan)(const CContextDescriptor& self, int32_t x, int32_t y, int32_t width, int32_t toX,
-                         int32_t toY, CContextDescriptor& target);
+        void (*copySpan)(const CContextDescriptor& self, int32_t x, int32_t y, int32_t width, int32_t toX, int32_t toY,
+                         CContextDescriptor& target);
         void (*keyedCopySpan)(const CContextDescriptor& self, int32_t x, int32_t y, int32_t width, int32_t toX,
                               int32_t toY, CContextDescriptor& target, uint32_t key);
         void (*copyPixel)(const CContextDescriptor& self, int32_t x, int32_t y, int32_t toX, int32_t toY,
@@ -33,8 +33,8 @@ public:
         // Rectangles of the area routines are clipped already.
         void (*blendArea)(const CContextDescriptor& self, int32_t x, int32_t y, int32_t w, int32_t h, int32_t toX,
                           int32_t toY, uint32_t alpha, CContextDescriptor& target);
-        void (*keyedBlendArea)(const CContextDescriptor& self, int32_t x, int32_t y, int32_t w, int32_t h,
-                               int32_t toX, int32_t toY, uint32_t alpha, uint32_t key, CContextDescriptor& target);
+        void (*keyedBlendArea)(const CContextDescriptor& self, int32_t x, int32_t y, int32_t w, int32_t h, int32_t toX,
+                               int32_t toY, uint32_t alpha, uint32_t key, CContextDescriptor& target);
         void (*alphaMapBlendArea)(const CContextDescriptor& self, int32_t x, int32_t y, int32_t w, int32_t h,
                                   int32_t toX, int32_t toY, uint32_t alpha, const CContextDescriptor& map,
                                   CContextDescriptor& target);
@@ -99,8 +99,7 @@ public:
     // Stretches (0, 0, sourceW, sourceH) of this descriptor onto (toX, toY, toW, toH) of the target,
     // global alpha 0..32 times an 8-bit map of this descriptor's size.
     void ScaledAlphaMapBlend(int32_t sourceW, int32_t sourceH, int32_t toX, int32_t toY, int32_t toW, int32_t toH,
-                             uint32_t alpha, const CContextDescriptor& alphaMap,
-                             CContextDescriptor* target = nullptr);
+                             uint32_t alpha, const CContextDescriptor& alphaMap, CContextDescriptor* target = nullptr);
     // Blends a colour (0x00RRGGBB) into the rectangle with alpha 0..255; 15 and 16 bits only.
     // Ignores the clip rectangle (the buffer still bounds it).
     void BlendFillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, uint32_t alpha);
@@ -117,9 +116,7 @@ public:
     const Routines& GetRoutines() const { return routines; }
 
     // True when (x, y) lies in pixel memory this descriptor may touch.
-    bool InsideBuffer(int32_t x, int32_t y) const {
-        return x >= viewLeft && y >= viewTop && x < width && y < height;
-    }
+    bool InsideBuffer(int32_t x, int32_t y) const { return x >= viewLeft && y >= viewTop && x < width && y < height; }
 
 private:
     friend struct ContextRoutines;
@@ -127,8 +124,7 @@ private:
     void SelectRoutines();
     void ResetClip();
     // Cuts a span to both buffers; false when nothing remains or the depths differ.
-    bool SpanFits(int32_t& x, int32_t y, int32_t& w, int32_t& toX, int32_t toY,
-                  const CContextDescriptor& target) const;
+    bool SpanFits(int32_t& x, int32_t y, int32_t& w, int32_t& toX, int32_t toY, const CContextDescriptor& target) const;
     bool MatchFormat(const CContextDescriptor& target, bool logCopy);
     // Cuts a source rectangle to this clip rectangle and its destination to the target's; false
     // when nothing remains.

@@ -136,8 +136,8 @@ void CGfxPage::HLine(int x1, int x2, int y, uint32_t value, bool absolute) {
             for (int x = x1; x <= x2; ++x) StorePixel(x, y, value);
             break;
         }
-        int firstWhole = (x1 + 7) & ~7;   // first pixel of the first whole byte
-        int endWhole = (x2 + 1) & ~7;     // first pixel after the last whole byte
+        int firstWhole = (x1 + 7) & ~7;  // first pixel of the first whole byte
+        int endWhole = (x2 + 1) & ~7;    // first pixel after the last whole byte
         for (int x = x1; x < firstWhole; ++x) StorePixel(x, y, value);
         if (endWhole > firstWhole)
             std::memset(row + firstWhole / 8, (value & 1) ? 0xFF : 0x00, size_t(endWhole - firstWhole) / 8);

@@ -83,7 +83,7 @@ protected:
     uint8_t depth = 0;
     uint32_t formatFlags = 0;
     int width = 0, height = 0;
-    int pitch = 0;  // bytes per row
+    int pitch = 0;                                                   // bytes per row
     int clipLeft = 0, clipTop = 0, clipRight = -1, clipBottom = -1;  // inclusive
     Handle memoryDC = 0;
     plat::HWND window = 0;

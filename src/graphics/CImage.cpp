@@ -88,15 +88,12 @@ struct ConvertPair {
 };
 // The conversions that exist; every other pair of supported depths is not built.
 constexpr ConvertPair kConversions[] = {
-    {8, 15, Rule8To15},     {8, 16, Rule8To16},     {8, 24, Rule8ToRgb},    {8, 32, Rule8ToRgb},
-    {15, 16, Rule15To16},   {15, 24, Rule15ToRgb},  {15, 32, Rule15ToRgb},  {16, 15, Rule16To15},
-    {16, 24, Rule16To24},   {24, 15, RuleRgbTo15},  {24, 16, RuleRgbTo16},  {24, 32, RuleRgbToRgb},
-    {32, 15, RuleRgbTo15},  {32, 16, RuleRgbTo16},  {32, 24, RuleRgbToRgb},
+    {8, 15, Rule8To15},    {8, 16, Rule8To16},     {8, 24, Rule8ToRgb},   {8, 32, Rule8ToRgb},   {15, 16, Rule15To16},
+    {15, 24, Rule15ToRgb}, {15, 32, Rule15ToRgb},  {16, 15, Rule16To15},  {16, 24, Rule16To24},  {24, 15, RuleRgbTo15},
+    {24, 16, RuleRgbTo16}, {24, 32, RuleRgbToRgb}, {32, 15, RuleRgbTo15}, {32, 16, RuleRgbTo16}, {32, 24, RuleRgbToRgb},
 };
 
-bool IsConvertibleDepth(int depth) {
-    return depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
-}
+bool IsConvertibleDepth(int depth) { return depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32; }
 
 }  // namespace
 
@@ -195,8 +192,8 @@ CImage* CImage::GetSubImage(int x, int y, int w, int h) const {
     if (!pixels || ux >= width || uy >= height) return nullptr;
     if (w <= 0 || h <= 0) return nullptr;
     if (w > kMaxImageSide || h > kMaxImageSide) {
-        LogInfo("Fehler: Image.GetSubImage %d x %d is larger than an image can be (%d x %d); cut smaller parts.", w,
-                h, kMaxImageSide, kMaxImageSide);
+        LogInfo("Fehler: Image.GetSubImage %d x %d is larger than an image can be (%d x %d); cut smaller parts.", w, h,
+                kMaxImageSide, kMaxImageSide);
         return nullptr;
     }
     CImage* part = new CImage(w, h, depth, 0, 0);
@@ -279,8 +276,8 @@ int CImage::Convert(int target, const CPalette* palette) {
     uint32_t fromBytes = uint32_t(WholePixelBytes(int(source))), toBytes = uint32_t(WholePixelBytes(int(target)));
     uint8_t* converted = AllocateZeroed(count * toBytes);
     if (!converted) {
-        LogError("Image.Convert could not allocate %zu bytes for a %u x %u image.", count * toBytes,
-                 unsigned(width), unsigned(height));
+        LogError("Image.Convert could not allocate %zu bytes for a %u x %u image.", count * toBytes, unsigned(width),
+                 unsigned(height));
         restoreList();
         return 0;
     }
@@ -348,9 +345,10 @@ int CImage::Save(Stream& stream, bool withCompressList, const CPalette* palette)
     }
     const int64_t written = stream.Tell() - start;
     if (start < 0 || written != int64_t(expected)) {
-        LogInfo("Fehler: Image.Save Could'nt write the image: %lld of %llu bytes written; check the free space "
-                "of the drive.",
-                static_cast<long long>(start < 0 ? 0 : written), static_cast<unsigned long long>(expected));
+        LogInfo(
+            "Fehler: Image.Save Could'nt write the image: %lld of %llu bytes written; check the free space "
+            "of the drive.",
+            static_cast<long long>(start < 0 ? 0 : written), static_cast<unsigned long long>(expected));
         return 0;
     }
     return 1;
@@ -378,9 +376,10 @@ bool CImage::Load(Stream* stream) {
         return position < 0 || uint64_t(position) > size ? 0 : size - uint64_t(position);
     };
     if (remaining() < kIgfHeaderBytes) {
-        LogInfo("Fehler: Image.Load The stream holds %llu bytes, fewer than the %zu of an image header; "
-                "the file is damaged or not an image.", static_cast<unsigned long long>(remaining()),
-                kIgfHeaderBytes);
+        LogInfo(
+            "Fehler: Image.Load The stream holds %llu bytes, fewer than the %zu of an image header; "
+            "the file is damaged or not an image.",
+            static_cast<unsigned long long>(remaining()), kIgfHeaderBytes);
         stream->Close();
         return false;
     }
@@ -391,16 +390,20 @@ bool CImage::Load(Stream* stream) {
     uint16_t newHeight = stream->ReadU16();
     uint32_t newKey = stream->ReadU32();
     if (!IsKnownDepth(newDepth)) {
-        LogInfo("Fehler: Image.Load Unsupported Format %u (kind %u); the file is damaged or not an image, load a "
-                "good copy.", unsigned(newDepth), unsigned(kind));
+        LogInfo(
+            "Fehler: Image.Load Unsupported Format %u (kind %u); the file is damaged or not an image, load a "
+            "good copy.",
+            unsigned(newDepth), unsigned(kind));
         stream->Close();
         return false;
     }
     size_t dataSize = size_t(LineBytesOf(newWidth, newDepth)) * newHeight;
     if (dataSize > remaining()) {
-        LogInfo("Fehler: Image.Load The header declares %u x %u pixels of depth %u (%zu bytes) but only %llu "
-                "follow; the file is damaged or cut short, load a good copy.", unsigned(newWidth),
-                unsigned(newHeight), unsigned(newDepth), dataSize, static_cast<unsigned long long>(remaining()));
+        LogInfo(
+            "Fehler: Image.Load The header declares %u x %u pixels of depth %u (%zu bytes) but only %llu "
+            "follow; the file is damaged or cut short, load a good copy.",
+            unsigned(newWidth), unsigned(newHeight), unsigned(newDepth), dataSize,
+            static_cast<unsigned long long>(remaining()));
         stream->Close();
         return false;
     }
@@ -415,9 +418,10 @@ bool CImage::Load(Stream* stream) {
     if (kind == IGF_COMPRESS_LIST) {
         uint32_t listSize = stream->ReadU32();
         if (listSize > remaining()) {
-            LogInfo("Fehler: Image.Load The CompressList declares %u bytes but only %llu follow; the file is "
-                    "damaged or cut short, load a good copy.", listSize,
-                    static_cast<unsigned long long>(remaining()));
+            LogInfo(
+                "Fehler: Image.Load The CompressList declares %u bytes but only %llu follow; the file is "
+                "damaged or cut short, load a good copy.",
+                listSize, static_cast<unsigned long long>(remaining()));
             stream->Close();
             return false;
         }

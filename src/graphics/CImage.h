@@ -17,15 +17,15 @@ class Stream;
 
 // Flags of PutImage.
 enum PutImageFlags : uint32_t {
-    PUT_TRANSPARENT = 0x1,    // skip pixels equal to the colour key
-    PUT_MIRROR_X = 0x2,       // with PUT_TRANSPARENT: mirror left to right
-    PUT_MIRROR_Y = 0x4,       // with PUT_TRANSPARENT: mirror top to bottom
-    PUT_SHADOW_MASK = 0x40,   // with PUT_TRANSPARENT: half brightness where the mask is not transparent
-    PUT_ALPHA_MASK = 0x100,   // blend with per-pixel alpha from the mask image, through its CompressList
-    PUT_HALF_BLEND = 0x200,   // with PUT_TRANSPARENT: average image and page
-    PUT_COMPRESSED = 0x400,   // draw through the image's CompressList
-    PUT_ALPHA = 0x800,        // the image is an 8-bit alpha map for the mask image's key colour
-    PUT_AUTO = 0x1000,        // exactly this: PUT_COMPRESSED with a CompressList, otherwise opaque
+    PUT_TRANSPARENT = 0x1,   // skip pixels equal to the colour key
+    PUT_MIRROR_X = 0x2,      // with PUT_TRANSPARENT: mirror left to right
+    PUT_MIRROR_Y = 0x4,      // with PUT_TRANSPARENT: mirror top to bottom
+    PUT_SHADOW_MASK = 0x40,  // with PUT_TRANSPARENT: half brightness where the mask is not transparent
+    PUT_ALPHA_MASK = 0x100,  // blend with per-pixel alpha from the mask image, through its CompressList
+    PUT_HALF_BLEND = 0x200,  // with PUT_TRANSPARENT: average image and page
+    PUT_COMPRESSED = 0x400,  // draw through the image's CompressList
+    PUT_ALPHA = 0x800,       // the image is an 8-bit alpha map for the mask image's key colour
+    PUT_AUTO = 0x1000,       // exactly this: PUT_COMPRESSED with a CompressList, otherwise opaque
 };
 
 // Kinds of ".igf" files.
@@ -105,22 +105,19 @@ private:
     void CopyFrom(const CImage& image);
     void PutPlain(uint8_t* dest, const uint8_t* source, int visibleWidth, int visibleHeight, int pitch,
                   uint32_t bytesPerPixel) const;
-    void PutCompressed(uint8_t* dest, const uint8_t* source, const Clip& clip, int pitch,
-                       uint32_t bytesPerPixel) const;
+    void PutCompressed(uint8_t* dest, const uint8_t* source, const Clip& clip, int pitch, uint32_t bytesPerPixel) const;
     void PutCompressedAlpha(CGfxPage* page, uint8_t* dest, const Clip& clip, const CImage* maskImage) const;
     void PutCompressedAlphaMask(uint8_t* dest, const uint8_t* source, const Clip& clip, int pitch,
                                 const CImage* maskImage, int pageDepth) const;
     void PutKeyed(uint8_t* dest, const Clip& clip, int pitch, uint32_t flags, CImage* maskImage, int pageDepth);
-    void PutKeyedBlend(uint8_t* dest, const Clip& clip, int pitch, uint32_t flags, CImage* maskImage,
-                       int pageDepth);
+    void PutKeyedBlend(uint8_t* dest, const Clip& clip, int pitch, uint32_t flags, CImage* maskImage, int pageDepth);
 
 public:
     // Per-run blenders. PutAlphaSector: alpha bytes above 7 blend colour (a page pixel
     // value) into the destination in 32 steps. PutAlphaMaskSector: every pixel blends source
     // over destination with alpha / 8.
     static void PutAlphaSector(uint8_t* dest, const uint8_t* alpha, int count, uint32_t colour, int depth);
-    static void PutAlphaMaskSector(uint8_t* dest, const uint8_t* source, const uint8_t* alpha, int count,
-                                   int depth);
+    static void PutAlphaMaskSector(uint8_t* dest, const uint8_t* source, const uint8_t* alpha, int count, int depth);
 
 private:
     uint8_t depth = 0;

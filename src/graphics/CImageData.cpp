@@ -12,9 +12,9 @@
 namespace {
 
 struct FormatInfo {
-    int32_t bits;          // bits per pixel
-    int32_t bytes;         // whole bytes per pixel, 0 below 8 bits
-    int32_t paletteSize;   // entries of the palette CreateData makes
+    int32_t bits;         // bits per pixel
+    int32_t bytes;        // whole bytes per pixel, 0 below 8 bits
+    int32_t paletteSize;  // entries of the palette CreateData makes
 };
 
 // Indexed by format id; id 10 is unassigned and 13 has no minimal pitch (see MinPitchOf).
@@ -105,15 +105,15 @@ void CImageData::ReplacePalette(CPalette* newPalette) {
 
 int32_t CImageData::FormatFromDepth(int32_t depth) {
     switch (depth) {
-        case 1: return FMT_PAL1;
-        case 2: return FMT_PAL2;
-        case 4: return FMT_PAL4;
-        case 8: return FMT_PAL8;
-        case 15: return FMT_R5G5B5;
-        case 16: return FMT_R5G6B5;
-        case 24: return FMT_R8G8B8;
-        case 32: return FMT_X8R8G8B8;
-        default: return FMT_NONE;
+    case 1: return FMT_PAL1;
+    case 2: return FMT_PAL2;
+    case 4: return FMT_PAL4;
+    case 8: return FMT_PAL8;
+    case 15: return FMT_R5G5B5;
+    case 16: return FMT_R5G6B5;
+    case 24: return FMT_R8G8B8;
+    case 32: return FMT_X8R8G8B8;
+    default: return FMT_NONE;
     }
 }
 
@@ -123,14 +123,14 @@ int32_t CImageData::PaletteSizeOf(int32_t format) { return Info(format).paletteS
 
 int32_t CImageData::MinPitchOf(int32_t format, int32_t width) {
     switch (format) {
-        case FMT_PAL4: return (width + 1) / 2;
-        case FMT_PAL1: return (width + 7) / 8;
-        case FMT_PAL2: return 0;  // 2-bit buffers always need an explicit pitch
-        default: {
-            // Saturates, so an absurd width cannot wrap into a small pitch.
-            int64_t bytes = int64_t(width) * Info(format).bytes;
-            return bytes > INT32_MAX ? INT32_MAX : int32_t(bytes);
-        }
+    case FMT_PAL4: return (width + 1) / 2;
+    case FMT_PAL1: return (width + 7) / 8;
+    case FMT_PAL2: return 0;  // 2-bit buffers always need an explicit pitch
+    default: {
+        // Saturates, so an absurd width cannot wrap into a small pitch.
+        int64_t bytes = int64_t(width) * Info(format).bytes;
+        return bytes > INT32_MAX ? INT32_MAX : int32_t(bytes);
+    }
     }
 }
 
@@ -166,8 +166,7 @@ bool CImageData::CreateData(int32_t newWidth, int32_t newHeight, int32_t newForm
     return true;
 }
 
-void CImageData::SetData(int32_t newWidth, int32_t newHeight, int32_t newPitch, int32_t newFormat,
-                         void* newData) {
+void CImageData::SetData(int32_t newWidth, int32_t newHeight, int32_t newPitch, int32_t newFormat, void* newData) {
     FreeData();
     width = newWidth;
     height = newHeight;
@@ -191,8 +190,8 @@ uint8_t* CImageData::PixelAddress(int32_t x, int32_t y) const {
     return data + offset;
 }
 
-bool CImageData::ConvertInto(CImageData* target, bool useKey, uint32_t key, int32_t x, int32_t y,
-                             int32_t regionWidth, int32_t regionHeight) const {
+bool CImageData::ConvertInto(CImageData* target, bool useKey, uint32_t key, int32_t x, int32_t y, int32_t regionWidth,
+                             int32_t regionHeight) const {
     if (!target || !target->data) {
         LogInfo("CImageData::ConvertInto no targetdata");
         return false;
@@ -283,209 +282,195 @@ bool CImageData::ConvertInto(CImageData* target, bool useKey, uint32_t key, int3
     };
 
     switch (from) {
+    case FMT_PAL8:
+    case FMT_PAL4:
+    case FMT_PAL1:
+        switch (to) {
         case FMT_PAL8:
-        case FMT_PAL4:
-        case FMT_PAL1:
-            switch (to) {
-                case FMT_PAL8:
-                    if (from == FMT_PAL8) break;
-                    // The result shows the source's colours: its palette takes the working one.
-                    if (target->palette) {
-                        for (int32_t i = 0; i < paletteEntries && uint32_t(i) < target->palette->GetSize(); ++i)
-                            target->palette->SetColor(uint32_t(i), uint8_t(lookup[i] >> 16),
-                                                      uint8_t(lookup[i] >> 8), uint8_t(lookup[i]));
-                    }
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t c) { *d = uint8_t(index(s, c)); });
-                case FMT_A1R5G5B5:
-                    if (from != FMT_PAL8) break;
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t c) {
-                        uint32_t p = PackRgb15(look(s, c));
-                        Store16(d, useKey && p == key15 ? p : p | kOpaque1555);
-                    });
-                case FMT_R5G5B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t c) { Store16(d, PackRgb15(look(s, c))); });
-                case FMT_R5G6B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t c) { Store16(d, PackRgb16(look(s, c))); });
-                case FMT_R8G8B8:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t c) { StoreBgr(d, look(s, c)); });
-                case FMT_X8R8G8B8:
-                    if (from == FMT_PAL8)
-                        return each([&](const uint8_t* s, uint8_t* d, int32_t c) { StoreBgr(d, look(s, c)); });
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t c) {
-                        Store32(d, look(s, c) | kOpaqueAlpha << 24);
-                    });
-                case FMT_A8R8G8B8:
-                    if (from != FMT_PAL8) break;
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t c) {
-                        Store32(d, look(s, c) | kOpaqueAlpha << 24);
-                    });
+            if (from == FMT_PAL8) break;
+            // The result shows the source's colours: its palette takes the working one.
+            if (target->palette) {
+                for (int32_t i = 0; i < paletteEntries && uint32_t(i) < target->palette->GetSize(); ++i)
+                    target->palette->SetColor(uint32_t(i), uint8_t(lookup[i] >> 16), uint8_t(lookup[i] >> 8),
+                                              uint8_t(lookup[i]));
             }
-            break;
-
+            return each([&](const uint8_t* s, uint8_t* d, int32_t c) { *d = uint8_t(index(s, c)); });
         case FMT_A1R5G5B5:
-            switch (to) {
-                case FMT_A1R5G5B5:  // reached only with a key
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t p = Load16(s);
-                        Store16(d, (p & 0x7FFF) == key15 ? 0 : p | kOpaque1555);
-                    });
-                case FMT_R5G5B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t p = Load16(s);
-                        Store16(d, (p & 0x7FFF) == key15 ? 0 : p);
-                    });
-                case FMT_R5G6B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t p = Load16(s);
-                        bool clear = !(p & kOpaque1555) || (p & 0x7FFF) == key15;
-                        Store16(d, clear ? 0 : Convert15To16(p & 0x7FFF));
-                    });
-            }
-            break;
-
-        case FMT_R5G5B5: {
-            auto keyed = [&](uint32_t p) { return useKey && (p & 0x7FFF) == key15; };
-            switch (to) {
-                case FMT_A1R5G5B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t p = Load16(s);
-                        Store16(d, keyed(p) ? 0 : p | kOpaque1555);
-                    });
-                case FMT_R5G5B5:  // reached only with a key
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t p = Load16(s);
-                        Store16(d, keyed(p) ? 0 : p);
-                    });
-                case FMT_R5G6B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, Convert15To16(Load16(s))); });
-                case FMT_R8G8B8:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { StoreBgr(d, Rgb15ToRgb(Load16(s))); });
-                case FMT_X8R8G8B8:
-                case FMT_A8R8G8B8:
-                    if (!useKey) {
-                        if (to == FMT_X8R8G8B8)
-                            return each([&](const uint8_t* s, uint8_t* d, int32_t) { StoreBgr(d, Rgb15ToRgb(Load16(s))); });
-                        return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                            Store32(d, Rgb15ToRgb(Load16(s)) | kOpaqueAlpha << 24);
-                        });
-                    }
-                    // A key-coloured pixel is cleared whole, so no stale bytes of the target survive.
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t p = Load16(s);
-                        Store32(d, keyed(p) ? 0 : Rgb15ToRgb(p) | kOpaqueAlpha << 24);
-                    });
-                case FMT_A4R4G4B4:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, Convert15To4444(Load16(s))); });
-            }
-            break;
-        }
-
+            if (from != FMT_PAL8) break;
+            return each([&](const uint8_t* s, uint8_t* d, int32_t c) {
+                uint32_t p = PackRgb15(look(s, c));
+                Store16(d, useKey && p == key15 ? p : p | kOpaque1555);
+            });
+        case FMT_R5G5B5:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t c) { Store16(d, PackRgb15(look(s, c))); });
         case FMT_R5G6B5:
-            switch (to) {
-                case FMT_A1R5G5B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t p = Load16(s);
-                        Store16(d, useKey && p == key16 ? 0 : Convert16To15(p) | kOpaque1555);
-                    });
-                case FMT_R5G5B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, Convert16To15(Load16(s))); });
-            }
-            break;
-
-        case FMT_R8G8B8:
-            switch (to) {
-                case FMT_A1R5G5B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t p = PackRgb15(Load24(s));
-                        Store16(d, p == key15 ? p : p | kOpaque1555);
-                    });
-                case FMT_R5G5B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, PackRgb15(Load24(s))); });
-                case FMT_R5G6B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, PackRgb16(Load24(s))); });
-                case FMT_X8R8G8B8:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store32(d, Load24(s) | kOpaqueAlpha << 24); });
-                case FMT_A8R8G8B8:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t rgb = Load24(s);
-                        Store32(d, rgb | (useKey && rgb == key24 ? 0 : kOpaqueAlpha << 24));
-                    });
-            }
-            break;
-
+            return each([&](const uint8_t* s, uint8_t* d, int32_t c) { Store16(d, PackRgb16(look(s, c))); });
+        case FMT_R8G8B8: return each([&](const uint8_t* s, uint8_t* d, int32_t c) { StoreBgr(d, look(s, c)); });
         case FMT_X8R8G8B8:
-        case FMT_A8R8G8B8: {
-            auto keyed = [&](uint32_t word) { return useKey && (word & 0xFFFFFF) == key24; };
-            switch (to) {
-                case FMT_A1R5G5B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t word = Load32(s);
-                        uint32_t p = PackRgb15(word);
-                        Store16(d, keyed(word) ? p : p | kOpaque1555);
-                    });
-                case FMT_R5G5B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, PackRgb15(Load32(s))); });
-                case FMT_R5G6B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, PackRgb16(Load32(s))); });
-                case FMT_R8G8B8:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { StoreBgr(d, Load32(s)); });
-                case FMT_A8R8G8B8:
-                    if (from == FMT_X8R8G8B8) {
-                        return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                            uint32_t word = Load32(s);
-                            Store32(d, (word & 0xFFFFFF) | (keyed(word) ? 0 : kOpaqueAlpha << 24));
-                        });
-                    }
-                    // Reached only with a key.
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t word = Load32(s);
-                        Store32(d, keyed(word) ? word & 0xFFFFFF : word);
-                    });
-                case FMT_A8:
-                    if (from == FMT_X8R8G8B8)
-                        return each([&](const uint8_t* s, uint8_t* d, int32_t) { *d = keyed(Load32(s)) ? 0 : 255; });
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t word = Load32(s);
-                        *d = keyed(word) ? 0 : uint8_t(word >> 24);
-                    });
-                case FMT_A4R4G4B4:
-                    if (from == FMT_X8R8G8B8) {
-                        return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                            uint32_t word = Load32(s);
-                            Store16(d, PackRgb4444(keyed(word) ? 0 : kOpaqueAlpha, word));
-                        });
-                    }
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) {
-                        uint32_t word = Load32(s);
-                        Store16(d, PackRgb4444(word >> 24, word));
-                    });
-            }
-            break;
+            if (from == FMT_PAL8)
+                return each([&](const uint8_t* s, uint8_t* d, int32_t c) { StoreBgr(d, look(s, c)); });
+            return each([&](const uint8_t* s, uint8_t* d, int32_t c) { Store32(d, look(s, c) | kOpaqueAlpha << 24); });
+        case FMT_A8R8G8B8:
+            if (from != FMT_PAL8) break;
+            return each([&](const uint8_t* s, uint8_t* d, int32_t c) { Store32(d, look(s, c) | kOpaqueAlpha << 24); });
         }
+        break;
 
-        case FMT_A8:
-            switch (to) {
-                case FMT_R5G5B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, *s ? 0x7FFF : 0); });
-                case FMT_R5G6B5:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, *s ? 0xF81F : 0); });
-                case FMT_A8R8G8B8:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store32(d, uint32_t(*s) << 24 | 0xFFFFFF); });
-                case FMT_A8:
-                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { *d = *s; });
+    case FMT_A1R5G5B5:
+        switch (to) {
+        case FMT_A1R5G5B5:  // reached only with a key
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t p = Load16(s);
+                Store16(d, (p & 0x7FFF) == key15 ? 0 : p | kOpaque1555);
+            });
+        case FMT_R5G5B5:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t p = Load16(s);
+                Store16(d, (p & 0x7FFF) == key15 ? 0 : p);
+            });
+        case FMT_R5G6B5:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t p = Load16(s);
+                bool clear = !(p & kOpaque1555) || (p & 0x7FFF) == key15;
+                Store16(d, clear ? 0 : Convert15To16(p & 0x7FFF));
+            });
+        }
+        break;
+
+    case FMT_R5G5B5: {
+        auto keyed = [&](uint32_t p) { return useKey && (p & 0x7FFF) == key15; };
+        switch (to) {
+        case FMT_A1R5G5B5:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t p = Load16(s);
+                Store16(d, keyed(p) ? 0 : p | kOpaque1555);
+            });
+        case FMT_R5G5B5:  // reached only with a key
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t p = Load16(s);
+                Store16(d, keyed(p) ? 0 : p);
+            });
+        case FMT_R5G6B5:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, Convert15To16(Load16(s))); });
+        case FMT_R8G8B8:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) { StoreBgr(d, Rgb15ToRgb(Load16(s))); });
+        case FMT_X8R8G8B8:
+        case FMT_A8R8G8B8:
+            if (!useKey) {
+                if (to == FMT_X8R8G8B8)
+                    return each([&](const uint8_t* s, uint8_t* d, int32_t) { StoreBgr(d, Rgb15ToRgb(Load16(s))); });
+                return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                    Store32(d, Rgb15ToRgb(Load16(s)) | kOpaqueAlpha << 24);
+                });
             }
-            break;
+            // A key-coloured pixel is cleared whole, so no stale bytes of the target survive.
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t p = Load16(s);
+                Store32(d, keyed(p) ? 0 : Rgb15ToRgb(p) | kOpaqueAlpha << 24);
+            });
+        case FMT_A4R4G4B4:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, Convert15To4444(Load16(s))); });
+        }
+        break;
+    }
+
+    case FMT_R5G6B5:
+        switch (to) {
+        case FMT_A1R5G5B5:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t p = Load16(s);
+                Store16(d, useKey && p == key16 ? 0 : Convert16To15(p) | kOpaque1555);
+            });
+        case FMT_R5G5B5:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, Convert16To15(Load16(s))); });
+        }
+        break;
+
+    case FMT_R8G8B8:
+        switch (to) {
+        case FMT_A1R5G5B5:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t p = PackRgb15(Load24(s));
+                Store16(d, p == key15 ? p : p | kOpaque1555);
+            });
+        case FMT_R5G5B5: return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, PackRgb15(Load24(s))); });
+        case FMT_R5G6B5: return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, PackRgb16(Load24(s))); });
+        case FMT_X8R8G8B8:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store32(d, Load24(s) | kOpaqueAlpha << 24); });
+        case FMT_A8R8G8B8:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t rgb = Load24(s);
+                Store32(d, rgb | (useKey && rgb == key24 ? 0 : kOpaqueAlpha << 24));
+            });
+        }
+        break;
+
+    case FMT_X8R8G8B8:
+    case FMT_A8R8G8B8: {
+        auto keyed = [&](uint32_t word) { return useKey && (word & 0xFFFFFF) == key24; };
+        switch (to) {
+        case FMT_A1R5G5B5:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t word = Load32(s);
+                uint32_t p = PackRgb15(word);
+                Store16(d, keyed(word) ? p : p | kOpaque1555);
+            });
+        case FMT_R5G5B5: return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, PackRgb15(Load32(s))); });
+        case FMT_R5G6B5: return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, PackRgb16(Load32(s))); });
+        case FMT_R8G8B8: return each([&](const uint8_t* s, uint8_t* d, int32_t) { StoreBgr(d, Load32(s)); });
+        case FMT_A8R8G8B8:
+            if (from == FMT_X8R8G8B8) {
+                return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                    uint32_t word = Load32(s);
+                    Store32(d, (word & 0xFFFFFF) | (keyed(word) ? 0 : kOpaqueAlpha << 24));
+                });
+            }
+            // Reached only with a key.
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t word = Load32(s);
+                Store32(d, keyed(word) ? word & 0xFFFFFF : word);
+            });
+        case FMT_A8:
+            if (from == FMT_X8R8G8B8)
+                return each([&](const uint8_t* s, uint8_t* d, int32_t) { *d = keyed(Load32(s)) ? 0 : 255; });
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t word = Load32(s);
+                *d = keyed(word) ? 0 : uint8_t(word >> 24);
+            });
+        case FMT_A4R4G4B4:
+            if (from == FMT_X8R8G8B8) {
+                return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                    uint32_t word = Load32(s);
+                    Store16(d, PackRgb4444(keyed(word) ? 0 : kOpaqueAlpha, word));
+                });
+            }
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) {
+                uint32_t word = Load32(s);
+                Store16(d, PackRgb4444(word >> 24, word));
+            });
+        }
+        break;
+    }
+
+    case FMT_A8:
+        switch (to) {
+        case FMT_R5G5B5: return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, *s ? 0x7FFF : 0); });
+        case FMT_R5G6B5: return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store16(d, *s ? 0xF81F : 0); });
+        case FMT_A8R8G8B8:
+            return each([&](const uint8_t* s, uint8_t* d, int32_t) { Store32(d, uint32_t(*s) << 24 | 0xFFFFFF); });
+        case FMT_A8: return each([&](const uint8_t* s, uint8_t* d, int32_t) { *d = *s; });
+        }
+        break;
     }
     LogInfo("CImageData::ConvertInto missing conversion code from %d to %d", from, to);
     return false;
 }
 
-bool CImageData::ConvertSelfTo(int32_t newFormat, int32_t newPitch, bool useKey, uint32_t key, int32_t x,
-                               int32_t y, int32_t newWidth, int32_t newHeight) {
+bool CImageData::ConvertSelfTo(int32_t newFormat, int32_t newPitch, bool useKey, uint32_t key, int32_t x, int32_t y,
+                               int32_t newWidth, int32_t newHeight) {
     if (newFormat == format) {
         if (!useKey) return true;
-        if (format != FMT_A1R5G5B5 && format != FMT_A8R8G8B8 && format != FMT_A8 && format != FMT_A4R4G4B4)
-            return true;
+        if (format != FMT_A1R5G5B5 && format != FMT_A8R8G8B8 && format != FMT_A8 && format != FMT_A4R4G4B4) return true;
     }
     if (newWidth == 0) newWidth = width;
     if (newHeight == 0) newHeight = height;
@@ -496,8 +481,8 @@ bool CImageData::ConvertSelfTo(int32_t newFormat, int32_t newPitch, bool useKey,
               ConvertInto(converted, useKey, key, x, y, newWidth, newHeight);
     if (!ok) {
         delete converted;
-        LogInfo("CImageData::ConvertSelfTo Unsupported Conversion %d to %d (%d,%x).\n", format, newFormat,
-                int(useKey), key);
+        LogInfo("CImageData::ConvertSelfTo Unsupported Conversion %d to %d (%d,%x).\n", format, newFormat, int(useKey),
+                key);
         return false;
     }
     // The converted block is taken over as it stands, palette included (only the 8-bit palette

@@ -34,8 +34,8 @@ public:
     // Replaces this buffer by the conversion of the region (x, y, width, height) into `format`.
     // A pitch, width or height of 0 takes the default (minimal pitch, the buffer's own size).
     // On failure the buffer is left as it was.
-    virtual bool ConvertSelfTo(int32_t format, int32_t pitch = 0, bool useKey = false, uint32_t key = 0,
-                               int32_t x = 0, int32_t y = 0, int32_t width = 0, int32_t height = 0);
+    virtual bool ConvertSelfTo(int32_t format, int32_t pitch = 0, bool useKey = false, uint32_t key = 0, int32_t x = 0,
+                               int32_t y = 0, int32_t width = 0, int32_t height = 0);
     // Attaches foreign pixels without taking ownership; a pitch of 0 means the minimal pitch.
     virtual void SetData(int32_t width, int32_t height, int32_t pitch, int32_t format, void* data);
     // Allocates zeroed pixels owned by this object (pitch 0: the minimal pitch) and the palette the
@@ -44,8 +44,8 @@ public:
 
     // Converts the region of this buffer into the top-left of `target`, which must already have
     // its format and size. `key` is 0x00RRGGBB and is used only where the conversion asks.
-    bool ConvertInto(CImageData* target, bool useKey, uint32_t key, int32_t x = 0, int32_t y = 0,
-                     int32_t width = 0, int32_t height = 0) const;
+    bool ConvertInto(CImageData* target, bool useKey, uint32_t key, int32_t x = 0, int32_t y = 0, int32_t width = 0,
+                     int32_t height = 0) const;
 
     // Depth (bits per pixel) to format id; 8 bits always means the palette format.
     static int32_t FormatFromDepth(int32_t depth);

@@ -261,9 +261,11 @@ void CImage::PutCompressedAlphaMask(uint8_t* dest, const uint8_t* source, const 
     }
     // The mask's bytes are read at the image's rows and columns, so it has to cover the image.
     if (maskImage->depth < 8 || maskImage->width < width || maskImage->height < height) {
-        LogInfo("Fehler: Image.PutCompressedAlphaMask MaskImage (%u x %u, depth %u) does not cover the image "
-                "(%u x %u); use a mask of at least the image's size.", unsigned(maskImage->width),
-                unsigned(maskImage->height), unsigned(maskImage->depth), unsigned(width), unsigned(height));
+        LogInfo(
+            "Fehler: Image.PutCompressedAlphaMask MaskImage (%u x %u, depth %u) does not cover the image "
+            "(%u x %u); use a mask of at least the image's size.",
+            unsigned(maskImage->width), unsigned(maskImage->height), unsigned(maskImage->depth), unsigned(width),
+            unsigned(height));
         return;
     }
     uint32_t bytes = uint32_t(WholePixelBytes(pageDepth));
@@ -287,9 +289,9 @@ void CImage::PutCompressedAlphaMask(uint8_t* dest, const uint8_t* source, const 
 namespace {
 
 template <int Depth, KeyedMode Mode>
-void KeyedRows(uint8_t* dest, int pitch, const uint8_t* image, size_t imageStep, const uint8_t* mask,
-               size_t maskStep, uint32_t maskKey, int startRow, int rowStep, int startCol, int colStep,
-               int visibleWidth, int visibleHeight, uint32_t key) {
+void KeyedRows(uint8_t* dest, int pitch, const uint8_t* image, size_t imageStep, const uint8_t* mask, size_t maskStep,
+               uint32_t maskKey, int startRow, int rowStep, int startCol, int colStep, int visibleWidth,
+               int visibleHeight, uint32_t key) {
     constexpr int bytes = Depth == 8 ? 1 : Depth == 24 ? 3 : Depth == 32 ? 4 : 2;
     constexpr uint32_t half = Depth == 15 ? kHalfMask15 : kHalfMask16;
     for (int row = 0; row < visibleHeight; ++row, dest += pitch) {
@@ -335,8 +337,8 @@ void CImage::PutKeyed(uint8_t* dest, const Clip& clip, int pitch, uint32_t flags
     int w = clip.visibleWidth, h = clip.visibleHeight;
     switch (pageDepth) {
     case 8:
-        KeyedRows<8, KeyedMode::Copy>(dest, pitch, pixels, step, nullptr, 0, 0, startRow, rowStep, startCol, colStep,
-                                      w, h, colourKey);
+        KeyedRows<8, KeyedMode::Copy>(dest, pitch, pixels, step, nullptr, 0, 0, startRow, rowStep, startCol, colStep, w,
+                                      h, colourKey);
         break;
     case 24:
     case 32:
@@ -352,9 +354,7 @@ void CImage::PutKeyed(uint8_t* dest, const Clip& clip, int pitch, uint32_t flags
                                            colStep, w, h, colourKey);
         break;
     case 15:
-    case 16:
-        PutKeyedBlend(dest, clip, pitch, flags, maskImage, pageDepth);
-        break;
+    case 16: PutKeyedBlend(dest, clip, pitch, flags, maskImage, pageDepth); break;
     default: break;
     }
 }
@@ -380,9 +380,10 @@ void CImage::PutKeyedBlend(uint8_t* dest, const Clip& clip, int pitch, uint32_t 
         }
         // The mask is read at the image's rows and columns, so it has to cover the image.
         if (!maskImage->pixels || maskImage->width < width || maskImage->height < height) {
-            LogInfo("Fehler: Image.PutImage MaskImage (%u x %u) is smaller than the image (%u x %u); use a mask "
-                    "of at least the image's size.", unsigned(maskImage->width), unsigned(maskImage->height),
-                    unsigned(width), unsigned(height));
+            LogInfo(
+                "Fehler: Image.PutImage MaskImage (%u x %u) is smaller than the image (%u x %u); use a mask "
+                "of at least the image's size.",
+                unsigned(maskImage->width), unsigned(maskImage->height), unsigned(width), unsigned(height));
             return;
         }
         const uint8_t* mask = maskImage->pixels;
@@ -513,9 +514,7 @@ int CImage::PutImage(CGfxPage* page, int x, int y, uint32_t flags, CImage* maskI
         else
             PutPlain(dest, source, clip.visibleWidth, clip.visibleHeight, pitch, bytes);
         break;
-    default:
-        LogInfo("Fehler: Image.PutImage Unsupported Format %lu.", static_cast<unsigned long>(depth));
-        break;
+    default: LogInfo("Fehler: Image.PutImage Unsupported Format %lu.", static_cast<unsigned long>(depth)); break;
     }
     if (locked) page->ReleaseAfterDraw();
     return 1;

@@ -20,16 +20,13 @@ bool IsIndexedDepth(int depth) { return depth == 1 || depth == 4 || depth == 8; 
 // Several pixels a byte, the leftmost in the high bits, as on pages.
 bool IsSubByteDepth(int depth) { return depth == 1 || depth == 4; }
 
-uint32_t SubBytePixel(const CImage& image, int x, int y)
-{
+uint32_t SubBytePixel(const CImage& image, int x, int y) {
     const uint8_t* row = image.GetData() + size_t(y) * image.LineBytes();
-    if (image.GetDepth() == 1)
-        return row[x >> 3] >> (7 - (x & 7)) & 1;
+    if (image.GetDepth() == 1) return row[x >> 3] >> (7 - (x & 7)) & 1;
     return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
 }
 
-void SetSubBytePixel(CImage& image, int x, int y, uint32_t value)
-{
+void SetSubBytePixel(CImage& image, int x, int y, uint32_t value) {
     uint8_t* row = image.GetData() + size_t(y) * image.LineBytes();
     if (image.GetDepth() == 1) {
         uint8_t bit = uint8_t(0x80 >> (x & 7));
@@ -42,54 +39,42 @@ void SetSubBytePixel(CImage& image, int x, int y, uint32_t value)
 
 // PutImage neither keys nor shifts bits on 1- and 4-bit pages, so the font puts the pixels of
 // such glyphs itself: all of them, or (keyed) those that differ from the colour key.
-void PutSubByteGlyph(CGfxPage* page, const CImage& image, int x, int y, bool keyed)
-{
-    if (!image.GetData())
-        return;
+void PutSubByteGlyph(CGfxPage* page, const CImage& image, int x, int y, bool keyed) {
+    if (!image.GetData()) return;
     bool locked = page->NeedsLock();
-    if (locked)
-        page->LockForDraw();
+    if (locked) page->LockForDraw();
     uint32_t key = image.GetColourKey();
     for (int row = 0; row < image.GetHeight(); ++row) {
         for (int column = 0; column < image.GetWidth(); ++column) {
             uint32_t value = SubBytePixel(image, column, row);
-            if (!keyed || value != key)
-                page->PutPixel(x + column, y + row, value);
+            if (!keyed || value != key) page->PutPixel(x + column, y + row, value);
         }
     }
-    if (locked)
-        page->ReleaseAfterDraw();
+    if (locked) page->ReleaseAfterDraw();
 }
 }  // namespace
 
-CImageFont::CImageFont(bool fixed)
-{
+CImageFont::CImageFont(bool fixed) {
     SetFixed(0, 0);
     this->fixed = fixed;
 }
 
 CImageFont::~CImageFont() = default;
 
-void CImageFont::SetFixed(int newCellWidth, int newCellHeight)
-{
-    for (FontGlyph& glyph : glyphs)
-        glyph = FontGlyph{};
+void CImageFont::SetFixed(int newCellWidth, int newCellHeight) {
+    for (FontGlyph& glyph : glyphs) glyph = FontGlyph{};
     fixed = true;
     cellWidth = newCellWidth;
     cellHeight = newCellHeight;
 }
 
-void CImageFont::SetGlyph(uint8_t code, CImage* image)
-{
+void CImageFont::SetGlyph(uint8_t code, CImage* image) {
     glyphs[code].image.reset(image);
-    if (fixed && image)
-        cellWidth = std::max(cellWidth, image->GetWidth());
+    if (fixed && image) cellWidth = std::max(cellWidth, image->GetWidth());
 }
 
-int CImageFont::TextWidth(const char* text)
-{
-    if (!text)
-        return 0;
+int CImageFont::TextWidth(const char* text) {
+    if (!text) return 0;
     int width = 0;
     for (const char* p = text; *p; ++p) {
         const FontGlyph& glyph = glyphs[static_cast<uint8_t>(*p)];
@@ -101,32 +86,24 @@ int CImageFont::TextWidth(const char* text)
     return width == 0 ? 0 : width - spacing;
 }
 
-int CImageFont::TextHeight(const char* text)
-{
-    if (!text)
-        return 0;
-    if (!*text)
-        return TextHeight(kTallestCharacters);
+int CImageFont::TextHeight(const char* text) {
+    if (!text) return 0;
+    if (!*text) return TextHeight(kTallestCharacters);
     int height = 0;
     for (const char* p = text; *p; ++p) {
         const FontGlyph& glyph = glyphs[static_cast<uint8_t>(*p)];
-        if (glyph.image)
-            height = std::max(height, glyph.image->GetHeight());
+        if (glyph.image) height = std::max(height, glyph.image->GetHeight());
     }
     return height;
 }
 
-bool CImageFont::PrintText(CGfxPage* page, int x, int y, const char* text, uint32_t flags, CImage* maskImage)
-{
-    if (!text)
-        return false;
+bool CImageFont::PrintText(CGfxPage* page, int x, int y, const char* text, uint32_t flags, CImage* maskImage) {
+    if (!text) return false;
     for (const char* p = text; *p; ++p) {
         FontGlyph& glyph = glyphs[static_cast<uint8_t>(*p)];
-        if (!glyph.image)
-            continue;
+        if (!glyph.image) continue;
         uint32_t drawFlags = flags;
-        if (flags == PUT_AUTO)
-            drawFlags = glyph.image->GetCompressList() ? PUT_AUTO : PUT_TRANSPARENT;
+        if (flags == PUT_AUTO) drawFlags = glyph.image->GetCompressList() ? PUT_AUTO : PUT_TRANSPARENT;
         int glyphX = x + glyph.offsetX, glyphY = y + baseline + glyph.offsetY;
         if (page && IsSubByteDepth(page->GetDepth()) && glyph.image->GetDepth() == page->GetDepth()) {
             // Any transparency asked for (the key, a CompressList) cuts out the key.
@@ -152,8 +129,7 @@ struct GlyphColours {
 
 // The first of the entries closest to rgb (squared distance), as the desktop maps a colour
 // onto a palette bitmap.
-uint32_t NearestEntry(const CPalette& palette, uint32_t entries, uint32_t rgb)
-{
+uint32_t NearestEntry(const CPalette& palette, uint32_t entries, uint32_t rgb) {
     auto channel = [](uint32_t value, int shift) { return int(value >> shift & 0xFF); };
     uint32_t best = 0;
     long bestDistance = -1;
@@ -172,11 +148,9 @@ uint32_t NearestEntry(const CPalette& palette, uint32_t entries, uint32_t rgb)
     return best;
 }
 
-GlyphColours ColoursFor(int depth, const CPalette* palette)
-{
+GlyphColours ColoursFor(int depth, const CPalette* palette) {
     GlyphColours colours;
-    if (!IsIndexedDepth(depth))
-        return colours;
+    if (!IsIndexedDepth(depth)) return colours;
     uint32_t entries = 1u << depth;
     CPalette chosen = palette && palette->GetSize() > 0 ? *palette : CPalette(CPalette::GreyPalette(entries));
     entries = std::min(entries, chosen.GetSize());
@@ -189,10 +163,8 @@ GlyphColours ColoursFor(int depth, const CPalette* palette)
 // One glyph as the desktop drew it: the shadow first (one pixel down and right), the ink over
 // it, the background everywhere else, which the colour key cuts out. Palette depths get the
 // glyph in their own format; the others get it made in 32 bits and converted.
-CImage* GlyphImage(const plat::GlyphBitmap& bitmap, int depth, const GlyphColours& colours)
-{
-    if (bitmap.width <= 0 || bitmap.height <= 0)
-        return nullptr;
+CImage* GlyphImage(const plat::GlyphBitmap& bitmap, int depth, const GlyphColours& colours) {
+    if (bitmap.width <= 0 || bitmap.height <= 0) return nullptr;
     auto ink = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < bitmap.width && y < bitmap.height &&
                bitmap.coverage[static_cast<size_t>(y) * bitmap.width + x] >= kInkThreshold;
@@ -215,13 +187,13 @@ CImage* GlyphImage(const plat::GlyphBitmap& bitmap, int depth, const GlyphColour
 
 }  // namespace
 
-CImageFont* CImageFont::CreateDefaultFont(int depth, const CPalette* palette)
-{
+CImageFont* CImageFont::CreateDefaultFont(int depth, const CPalette* palette) {
     std::unique_ptr<plat::FontFace> face = plat::OpenFontFace(kDefaultFace, kDefaultHeight, true);
     if (!face) {
-        LogWarning("CImageFont.CreateDefaultFont: no installed typeface for \"%s\"; the console uses the "
-                   "built-in font. Install a font package (fonts-liberation) for the proper one.",
-                   kDefaultFace);
+        LogWarning(
+            "CImageFont.CreateDefaultFont: no installed typeface for \"%s\"; the console uses the "
+            "built-in font. Install a font package (fonts-liberation) for the proper one.",
+            kDefaultFace);
         face = plat::OpenBuiltinFontFace(kDefaultHeight);
     }
     GlyphColours colours = ColoursFor(depth, palette);

@@ -52,10 +52,14 @@ void CWinGPage::LineAlignedDelete::operator()(uint8_t* memory) const { ::operato
 bool CWinGPage::Create(plat::HWND newWindow, int newWidth, int newHeight, int newDepth) {
     if (newWidth == 0 && newHeight == 0) newWidth = newHeight = 1;
     switch (newDepth) {
-    case 1: case 4: case 8: case 15: case 16: case 24: case 32: break;
-    default:
-        LogInfo("CWinGPage::Create Unsupported Bit Depth %d.", newDepth);
-        return false;
+    case 1:
+    case 4:
+    case 8:
+    case 15:
+    case 16:
+    case 24:
+    case 32: break;
+    default: LogInfo("CWinGPage::Create Unsupported Bit Depth %d.", newDepth); return false;
     }
     if (newWidth < 0 || newHeight < 0) {
         LogInfo("CWinGPage::Create Unsupported Size %d x %d.", newWidth, newHeight);

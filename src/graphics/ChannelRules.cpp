@@ -9,8 +9,6 @@ uint32_t GetFaktor(uint32_t depth) {
     case 16: return 2;
     case 24: return 3;
     case 32: return 4;
-    default:
-        LogInfo("Fehler: Image.GetFaktor Unsupported Format %u.", depth);
-        return 0;
+    default: LogInfo("Fehler: Image.GetFaktor Unsupported Format %u.", depth); return 0;
     }
 }

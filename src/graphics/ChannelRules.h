@@ -7,8 +7,7 @@
 // Depth 15 is the word 0RRRRRGGGGGBBBBB, 16 is RRRRRGGGGGGBBBBB; 24 and 32 store blue, green,
 // red (and a spare byte); 1, 4 and 8 are palette indices.
 constexpr bool IsKnownDepth(unsigned depth) {
-    return depth == 1 || depth == 4 || depth == 8 || depth == 15 || depth == 16 || depth == 24 ||
-           depth == 32;
+    return depth == 1 || depth == 4 || depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
 }
 
 // Bytes per pixel of depths 8, 15, 16, 24 and 32; any other depth logs and gives 0.

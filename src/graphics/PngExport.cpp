@@ -71,7 +71,8 @@ bool SavePagePng(CGfxPage& page, const char* path) {
         if (page.NeedsLock()) page.LockForDraw();
         if (const uint8_t* bits = page.GetBits()) {
             for (int y = 0; y < page.GetHeight(); ++y)
-                std::copy(bits + ptrdiff_t(y) * page.GetPitch(), bits + ptrdiff_t(y) * page.GetPitch() + shot.LineBytes(),
+                std::copy(bits + ptrdiff_t(y) * page.GetPitch(),
+                          bits + ptrdiff_t(y) * page.GetPitch() + shot.LineBytes(),
                           shot.GetData() + size_t(y) * shot.LineBytes());
             grabbed = true;
         }

@@ -111,7 +111,7 @@ void CComponent::DestroyChild(CComponent* child) {
     // Doomed before anyone hears of it, so a handler that destroys it again does nothing.
     doomed.push_back(child);
     child->HandleMessage(Simple(kGuiDestroying));
-    if (child->parent != this) return;   // the handler took it out; it belongs to its taker
+    if (child->parent != this) return;  // the handler took it out; it belongs to its taker
     ClearReferences(child);
     child->listeners.RemoveAllListeners();
     child->handlers.clear();
@@ -131,9 +131,7 @@ void CComponent::ToggleChildren() {
     for (CComponent* c : list) c->SetVisible(!c->IsVisible());
 }
 
-void CComponent::SetEnabled(bool enabled) {
-    disabled = !enabled;
-}
+void CComponent::SetEnabled(bool enabled) { disabled = !enabled; }
 
 CComponent* CComponent::GetRoot() {
     CComponent* c = this;
@@ -141,9 +139,7 @@ CComponent* CComponent::GetRoot() {
     return c;
 }
 
-void CComponent::SetModal(CComponent* component) {
-    GetRoot()->modal = component;
-}
+void CComponent::SetModal(CComponent* component) { GetRoot()->modal = component; }
 
 bool CComponent::IsBlocked(const CComponent* component) {
     CComponent* m = GetRoot()->modal;
@@ -161,8 +157,8 @@ bool CComponent::FireNotification(const GuiNotification& notification) {
     return sender->listeners.Dispatch(notification);
 }
 
-void CComponent::PostNotification(CComponent* sender, int32_t notifyId, uint32_t code, intptr_t p1,
-                                  intptr_t p2, intptr_t p3, intptr_t p4) {
+void CComponent::PostNotification(CComponent* sender, int32_t notifyId, uint32_t code, intptr_t p1, intptr_t p2,
+                                  intptr_t p3, intptr_t p4) {
     if (sender && sender->IsDestroyed()) return;
     GuiNotification n{sender, notifyId, code, p1, p2, p3, p4};
     GetRoot()->listeners.Dispatch(n);
@@ -199,7 +195,7 @@ bool CComponent::HandleMessage(const GuiMessage& m) {
                 c->ChangeFlags(0, kCompMouseOver);
                 c->HandleMessage(Simple(kGuiMouseLeave, p.x, p.y));
             }
-            if (capture == c) {   // unless the enter/leave handling gave it up
+            if (capture == c) {  // unless the enter/leave handling gave it up
                 GuiMessage t = m;
                 t.x = p.x;
                 t.y = p.y;
@@ -298,17 +294,11 @@ GuiRect CComponent::RectToDescendant(const CComponent* d, GuiRect r) const {
     return r.Offset(p.x, p.y);
 }
 
-GuiRect CComponent::ClientRect() const {
-    return {0, 0, Width(), Height()};
-}
+GuiRect CComponent::ClientRect() const { return {0, 0, Width(), Height()}; }
 
-GuiPoint CComponent::GetPosition() const {
-    return {x, y};
-}
+GuiPoint CComponent::GetPosition() const { return {x, y}; }
 
-bool CComponent::HitTestPoint(GuiPoint p) const {
-    return p.x >= 0 && p.y >= 0 && p.x < Width() && p.y < Height();
-}
+bool CComponent::HitTestPoint(GuiPoint p) const { return p.x >= 0 && p.y >= 0 && p.x < Width() && p.y < Height(); }
 
 bool CComponent::IsInClient(GuiPoint p) const {
     GuiRect client = ClientRect();
@@ -431,9 +421,7 @@ void CComponent::SetRect(int newX, int newY, int width, int height) {
     bottom = newY + height;
 }
 
-void CComponent::Move(int newX, int newY) {
-    SetRect(newX, newY, Width(), Height());
-}
+void CComponent::Move(int newX, int newY) { SetRect(newX, newY, Width(), Height()); }
 
 void CComponent::BeginDrag(CComponent* component, GuiPoint grabPoint) {
     CComponent* root = GetRoot();

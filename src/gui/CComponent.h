@@ -52,8 +52,8 @@ public:
     // The sender's handlers for the code, then the sender's own listeners.
     virtual bool FireNotification(const GuiNotification& notification);
     // Dispatched on the root's listeners; nothing when the sender is destroyed.
-    virtual void PostNotification(CComponent* sender, int32_t id, uint32_t code, intptr_t p1 = 0,
-                                  intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
+    virtual void PostNotification(CComponent* sender, int32_t id, uint32_t code, intptr_t p1 = 0, intptr_t p2 = 0,
+                                  intptr_t p3 = 0, intptr_t p4 = 0);
 
     virtual bool HandleMessage(const GuiMessage& message);
     virtual void SetCapture(CComponent* component);
@@ -165,14 +165,14 @@ protected:
     CComponent* modal = nullptr;
     int x = 0;
     int y = 0;
-    int right = 0;    // x + width
-    int bottom = 0;   // y + height
+    int right = 0;   // x + width
+    int bottom = 0;  // y + height
     bool disabled = false;
-    uint32_t buttons = 0;   // last mouse-button mask the root saw
+    uint32_t buttons = 0;  // last mouse-button mask the root saw
     CComponent* drag = nullptr;
-    GuiPoint dragGrab;      // grab point relative to the dragged component's position
-    std::vector<CComponent*> children;   // later children are on top
-    std::vector<CComponent*> doomed;     // destroyed children waiting for Cleanup
+    GuiPoint dragGrab;                  // grab point relative to the dragged component's position
+    std::vector<CComponent*> children;  // later children are on top
+    std::vector<CComponent*> doomed;    // destroyed children waiting for Cleanup
 
     int id = 0;
     uint32_t flags = 0;

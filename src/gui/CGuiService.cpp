@@ -29,7 +29,7 @@ void CGuiService::SetOrigin(int x, int y) {
 
 void CGuiService::SaveClip() {
     if (!page) {
-        PushClip(0, 0, 0, 0, 0, 0);   // keeps the stacks balanced for the PopClip that follows
+        PushClip(0, 0, 0, 0, 0, 0);  // keeps the stacks balanced for the PopClip that follows
         return;
     }
     PushClip(page->GetClipLeft(), page->GetClipTop(), page->GetClipRight() - page->GetClipLeft() + 1,

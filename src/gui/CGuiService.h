@@ -35,7 +35,7 @@ public:
     CContextDescriptor& Descriptor(int index) { return descriptors[index]; }
 
 private:
-    CGfxPage* page = nullptr;   // not owned; none until the first frame
+    CGfxPage* page = nullptr;  // not owned; none until the first frame
     IEnvironment* registry = nullptr;
     std::array<CContextDescriptor, kDescriptorCount> descriptors;
 };

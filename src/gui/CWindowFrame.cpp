@@ -47,9 +47,7 @@ constexpr std::array<uint32_t, kGuiColourCount> kClassicColours = {
 constexpr long long kNavigateMaxDistance = 100000;
 constexpr double kNavigateHalfCone = 45.0;
 
-bool IsKeyboard(uint32_t type) {
-    return type == kGuiKeyDown || type == kGuiKeyUp || type == kGuiChar;
-}
+bool IsKeyboard(uint32_t type) { return type == kGuiKeyDown || type == kGuiKeyUp || type == kGuiChar; }
 
 bool ChainVisible(const CComponent* c) {
     for (; c; c = c->Parent())
@@ -57,9 +55,7 @@ bool ChainVisible(const CComponent* c) {
     return true;
 }
 
-GuiPoint Centre(const GuiRect& r) {
-    return {r.x1 + (r.x2 - r.x1) / 2, r.y1 + (r.y2 - r.y1) / 2};
-}
+GuiPoint Centre(const GuiRect& r) { return {r.x1 + (r.x2 - r.x1) / 2, r.y1 + (r.y2 - r.y1) / 2}; }
 
 }  // namespace
 
@@ -75,9 +71,7 @@ CWindowFrame::~CWindowFrame() {
     if (windowService) UnhookService("WindowFrame", windowService);
 }
 
-uint32_t CWindowFrame::Colour(int index) const {
-    return index >= 0 && index < kGuiColourCount ? colours[index] : 0;
-}
+uint32_t CWindowFrame::Colour(int index) const { return index >= 0 && index < kGuiColourCount ? colours[index] : 0; }
 
 // --- Clip and origin ---
 
@@ -196,8 +190,7 @@ void CWindowFrame::Draw() {
         int left = c->Rect().x1 + off.x;
         int top = c->Rect().y1 + off.y;
         // Only a client area with a size that reaches right of and below the origin is drawn.
-        if (client.Width() <= 0 || client.Height() <= 0 || left + client.Width() <= 0 ||
-            top + client.Height() <= 0)
+        if (client.Width() <= 0 || client.Height() <= 0 || left + client.Width() <= 0 || top + client.Height() <= 0)
             continue;
         SetClip(left + ox, top + oy, client.Width(), client.Height());
         SetOrigin(left + ox, top + oy);
@@ -335,8 +328,7 @@ bool CWindowFrame::TranslateInput(int type, int a, int b, GuiMessage& out) {
         out.key = static_cast<uint32_t>(a) & 0xFFFF;
         out.value = b;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -346,9 +338,7 @@ bool CWindowFrame::OnInput(int type, int a, int b) {
     return true;
 }
 
-bool CWindowFrame::ShiftHeld() const {
-    return inputEvents && inputEvents->ShiftPressed();
-}
+bool CWindowFrame::ShiftHeld() const { return inputEvents && inputEvents->ShiftPressed(); }
 
 // --- Services ---
 

@@ -37,12 +37,36 @@ public:
 
 // Indices into the colour scheme, in the order of the window system's colour table.
 enum GuiColour {
-    kColScrollBar, kColDesktop, kColActiveCaption, kColInactiveCaption, kColMenu, kColWindow,
-    kColWindowFrame, kColMenuText, kColWindowText, kColCaptionText, kColActiveBorder,
-    kColInactiveBorder, kColAppWorkspace, kColHighlight, kColHighlightText, kColButtonFace,
-    kColButtonShadow, kColGreyText, kColButtonText, kColInactiveCaptionText, kColButtonHighlight,
-    kCol3DDarkShadow, kCol3DLight, kColTooltipText, kColTooltipBackground, kColHotTracked,
-    kColActiveCaptionGradient, kColInactiveCaptionGradient, kColMenuHighlight, kColMenuBar,
+    kColScrollBar,
+    kColDesktop,
+    kColActiveCaption,
+    kColInactiveCaption,
+    kColMenu,
+    kColWindow,
+    kColWindowFrame,
+    kColMenuText,
+    kColWindowText,
+    kColCaptionText,
+    kColActiveBorder,
+    kColInactiveBorder,
+    kColAppWorkspace,
+    kColHighlight,
+    kColHighlightText,
+    kColButtonFace,
+    kColButtonShadow,
+    kColGreyText,
+    kColButtonText,
+    kColInactiveCaptionText,
+    kColButtonHighlight,
+    kCol3DDarkShadow,
+    kCol3DLight,
+    kColTooltipText,
+    kColTooltipBackground,
+    kColHotTracked,
+    kColActiveCaptionGradient,
+    kColInactiveCaptionGradient,
+    kColMenuHighlight,
+    kColMenuBar,
     kGuiColourCount
 };
 
@@ -126,10 +150,10 @@ protected:
     InputPartImpl inputPart{this};
     ServicePartImpl servicePart{this};
     WindowPartImpl windowPart{this};
-    std::vector<GuiRect> clipStack;      // top = last
-    std::vector<GuiPoint> originStack;   // top = last
+    std::vector<GuiRect> clipStack;     // top = last
+    std::vector<GuiPoint> originStack;  // top = last
     IService* input = nullptr;
-    XBasicInput* inputEvents = nullptr;   // the input service as the list its events come from
+    XBasicInput* inputEvents = nullptr;  // the input service as the list its events come from
     IWindowFrameService* windowService = nullptr;
     bool clippedAway = false;
     std::array<uint32_t, kGuiColourCount> colours{};

@@ -8,28 +8,28 @@
 enum GuiMessageType : uint32_t {
     kGuiMouseEnter = 1,
     kGuiMouseLeave = 2,
-    kGuiMouseMove = 3,         // flags = button mask
-    kGuiMouseWheel = 4,        // value -1 up, +1 down
+    kGuiMouseMove = 3,   // flags = button mask
+    kGuiMouseWheel = 4,  // value -1 up, +1 down
     kGuiLButtonDown = 5,
     kGuiLButtonUp = 6,
-    kGuiFrameMouseMove = 7,    // the variants 7 and 10..13 arrive outside the client area
+    kGuiFrameMouseMove = 7,  // the variants 7 and 10..13 arrive outside the client area
     kGuiRButtonDown = 8,
     kGuiRButtonUp = 9,
     kGuiFrameLButtonDown = 10,
     kGuiFrameLButtonUp = 11,
     kGuiFrameRButtonDown = 12,
     kGuiFrameRButtonUp = 13,
-    kGuiKeyDown = 32,          // key = key code, value = modifier mask
+    kGuiKeyDown = 32,  // key = key code, value = modifier mask
     kGuiKeyUp = 33,
-    kGuiChar = 34,             // key = character code
+    kGuiChar = 34,  // key = character code
     kGuiFocusGained = 48,
     kGuiFocusLost = 49,
-    kGuiMoveTo = 257,          // x, y = new position in the parent's client coordinates
+    kGuiMoveTo = 257,  // x, y = new position in the parent's client coordinates
     kGuiDestroying = 258,
     kGuiAddedToParent = 259,
     kGuiRemovedFromParent = 260,
-    kGuiShow = 261,            // value byte 0: 0 hide
-    kGuiSize = 512,            // x = width, y = height
+    kGuiShow = 261,  // value byte 0: 0 hide
+    kGuiSize = 512,  // x = width, y = height
 };
 
 // Mouse-button mask bits (message flags).
@@ -42,7 +42,7 @@ struct GuiMessage {
     int32_t x = 0;
     int32_t y = 0;
     int32_t value = 0;
-    uint32_t key = 0;   // 16 bits used
+    uint32_t key = 0;  // 16 bits used
     int32_t extra = 0;
 };
 
@@ -52,9 +52,9 @@ constexpr uint32_t kCompNoFocus = 0x02;
 constexpr uint32_t kCompFocused = 0x04;
 constexpr uint32_t kCompMouseOver = 0x08;
 constexpr uint32_t kCompDragged = 0x20;
-constexpr uint32_t kCompDestroyed = 0x40;   // counts as hidden and unfocusable
+constexpr uint32_t kCompDestroyed = 0x40;  // counts as hidden and unfocusable
 constexpr uint32_t kCompTabStop = 0x80;
-constexpr uint32_t kCompNoMouse = 0x800;    // skipped by the mouse hit test
+constexpr uint32_t kCompNoMouse = 0x800;  // skipped by the mouse hit test
 
 struct GuiPoint {
     int x = 0;

@@ -15,7 +15,7 @@ constexpr uint32_t kNotifyCaptureLost = 8209;
 // component pointer (the focus notifications pass the other component in p1).
 struct GuiNotification {
     CComponent* sender = nullptr;
-    int32_t id = 0;       // the sender's window id
+    int32_t id = 0;  // the sender's window id
     uint32_t code = 0;
     intptr_t p1 = 0;
     intptr_t p2 = 0;

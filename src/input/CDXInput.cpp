@@ -38,12 +38,12 @@ ControlKind KindOfType(uint32_t type) {
 // Button and wheel direction: one key; axis: low end, high end; hat: left, right, up, down.
 int KeysOfKind(ControlKind kind) {
     switch (kind) {
-        case ControlKind::Button:
-        case ControlKind::Wheel: return 1;
-        case ControlKind::AbsoluteAxis:
-        case ControlKind::RelativeAxis: return 2;
-        case ControlKind::Hat: return 4;
-        case ControlKind::Other: break;
+    case ControlKind::Button:
+    case ControlKind::Wheel: return 1;
+    case ControlKind::AbsoluteAxis:
+    case ControlKind::RelativeAxis: return 2;
+    case ControlKind::Hat: return 4;
+    case ControlKind::Other: break;
     }
     return 0;
 }
@@ -225,49 +225,49 @@ void CDXInput::CreateVirtualKeys() {
             }
         }
         switch (control.kind) {
-            case ControlKind::Wheel:
-                name(k, control.name);
-                give(k, control.offset == 0 ? kKeyWheelUp : kKeyWheelDown);
-                break;
-            case ControlKind::AbsoluteAxis:
-            case ControlKind::RelativeAxis: {
-                name(k, control.name + " down");
-                name(k + 1, control.name + " up");
-                bool absolute = control.kind == ControlKind::AbsoluteAxis;
-                for (const AxisCodes& codes : absolute ? std::span<const AxisCodes>(kAbsoluteAxisCodes)
-                                                       : std::span<const AxisCodes>(kRelativeAxisCodes)) {
-                    if (codes.category != device) continue;
-                    if (control.category & kCategoryXAxis) {
-                        give(k, codes.x);
-                        give(k + 1, codes.x + 1);
-                    } else if (control.category & kCategoryYAxis) {
-                        give(k, codes.y);
-                        give(k + 1, codes.y + 1);
-                    }
+        case ControlKind::Wheel:
+            name(k, control.name);
+            give(k, control.offset == 0 ? kKeyWheelUp : kKeyWheelDown);
+            break;
+        case ControlKind::AbsoluteAxis:
+        case ControlKind::RelativeAxis: {
+            name(k, control.name + " down");
+            name(k + 1, control.name + " up");
+            bool absolute = control.kind == ControlKind::AbsoluteAxis;
+            for (const AxisCodes& codes : absolute ? std::span<const AxisCodes>(kAbsoluteAxisCodes)
+                                                   : std::span<const AxisCodes>(kRelativeAxisCodes)) {
+                if (codes.category != device) continue;
+                if (control.category & kCategoryXAxis) {
+                    give(k, codes.x);
+                    give(k + 1, codes.x + 1);
+                } else if (control.category & kCategoryYAxis) {
+                    give(k, codes.y);
+                    give(k + 1, codes.y + 1);
                 }
-                break;
             }
-            case ControlKind::Button:
-                name(k, control.name);
-                if (device == kCategoryKeyboard) {
-                    if (control.offset != 0) give(k, int(control.offset));
-                } else if (device == kCategoryMouse) {
-                    if (mouseCode < kMouseButtonEnd) give(k, mouseCode);
-                    ++mouseCode;
-                } else if (device == kCategoryJoystick1) {
-                    if (joy1Code < kJoy1ButtonEnd) give(k, joy1Code);
-                    ++joy1Code;
-                } else if (device == kCategoryJoystick2) {
-                    if (joy2Code < kJoy2ButtonEnd) give(k, joy2Code);
-                    ++joy2Code;
-                }
-                break;
-            case ControlKind::Hat: {
-                static const char* const kHatNames[] = {" left", " right", " up", " down"};
-                for (int i = 0; i < 4; ++i) name(k + i, control.name + kHatNames[i]);
-                break;
+            break;
+        }
+        case ControlKind::Button:
+            name(k, control.name);
+            if (device == kCategoryKeyboard) {
+                if (control.offset != 0) give(k, int(control.offset));
+            } else if (device == kCategoryMouse) {
+                if (mouseCode < kMouseButtonEnd) give(k, mouseCode);
+                ++mouseCode;
+            } else if (device == kCategoryJoystick1) {
+                if (joy1Code < kJoy1ButtonEnd) give(k, joy1Code);
+                ++joy1Code;
+            } else if (device == kCategoryJoystick2) {
+                if (joy2Code < kJoy2ButtonEnd) give(k, joy2Code);
+                ++joy2Code;
             }
-            case ControlKind::Other: break;
+            break;
+        case ControlKind::Hat: {
+            static const char* const kHatNames[] = {" left", " right", " up", " down"};
+            for (int i = 0; i < 4; ++i) name(k + i, control.name + kHatNames[i]);
+            break;
+        }
+        case ControlKind::Other: break;
         }
         k += control.keyCount;
     }
@@ -318,37 +318,35 @@ void CDXInput::ReadDevice(size_t index, uint32_t generation) {
                 v |= uint32_t(device.state[control.offset + b]) << (8 * b);
         int k = control.firstKey;
         switch (control.kind) {
-            case ControlKind::Button:
-                changes.push_back({k, (v & kButtonDown) != 0});
-                break;
-            case ControlKind::AbsoluteAxis: {
-                int64_t half = (int64_t(control.maximum) - control.minimum) / 2;
-                int64_t value = int32_t(v);
-                changes.push_back({k, value < half - deadZone});
-                changes.push_back({k + 1, value > half + deadZone});
-                break;
+        case ControlKind::Button: changes.push_back({k, (v & kButtonDown) != 0}); break;
+        case ControlKind::AbsoluteAxis: {
+            int64_t half = (int64_t(control.maximum) - control.minimum) / 2;
+            int64_t value = int32_t(v);
+            changes.push_back({k, value < half - deadZone});
+            changes.push_back({k + 1, value > half + deadZone});
+            break;
+        }
+        case ControlKind::RelativeAxis: {
+            int64_t d = int64_t(int32_t(v)) - control.minimum;
+            bool moved = d > relativeThreshold || -d > relativeThreshold;
+            changes.push_back({k, moved && d < 0});
+            changes.push_back({k + 1, moved && d >= 0});
+            control.minimum = int32_t(v);
+            break;
+        }
+        case ControlKind::Hat:
+            if ((v & kHatCentredMask) == kHatCentredMask) {
+                for (int i = 0; i < 4; ++i) changes.push_back({k + i, false});
+            } else {
+                uint32_t degrees = v / 100;
+                changes.push_back({k, degrees >= 225 && degrees <= 315});
+                changes.push_back({k + 1, degrees >= 45 && degrees <= 135});
+                changes.push_back({k + 2, degrees <= 45 || degrees >= 315});
+                changes.push_back({k + 3, degrees >= 135 && degrees <= 225});
             }
-            case ControlKind::RelativeAxis: {
-                int64_t d = int64_t(int32_t(v)) - control.minimum;
-                bool moved = d > relativeThreshold || -d > relativeThreshold;
-                changes.push_back({k, moved && d < 0});
-                changes.push_back({k + 1, moved && d >= 0});
-                control.minimum = int32_t(v);
-                break;
-            }
-            case ControlKind::Hat:
-                if ((v & kHatCentredMask) == kHatCentredMask) {
-                    for (int i = 0; i < 4; ++i) changes.push_back({k + i, false});
-                } else {
-                    uint32_t degrees = v / 100;
-                    changes.push_back({k, degrees >= 225 && degrees <= 315});
-                    changes.push_back({k + 1, degrees >= 45 && degrees <= 135});
-                    changes.push_back({k + 2, degrees <= 45 || degrees >= 315});
-                    changes.push_back({k + 3, degrees >= 135 && degrees <= 225});
-                }
-                break;
-            case ControlKind::Wheel:
-            case ControlKind::Other: break;
+            break;
+        case ControlKind::Wheel:
+        case ControlKind::Other: break;
         }
     }
     for (const KeyState& change : changes) {

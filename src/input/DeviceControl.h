@@ -19,16 +19,16 @@ enum class ControlKind { Other, Button, AbsoluteAxis, RelativeAxis, Hat, Wheel }
 
 struct DeviceControl {
     std::string name;
-    uint32_t type = 0;      // DIDFT_* flags; 0 for the two wheel controls
-    uint32_t offset = 0;    // byte offset in the device state; keyboard: the scan code
-    int32_t device = -1;    // index in the device list; -1 for the wheel controls
+    uint32_t type = 0;    // DIDFT_* flags; 0 for the two wheel controls
+    uint32_t offset = 0;  // byte offset in the device state; keyboard: the scan code
+    int32_t device = -1;  // index in the device list; -1 for the wheel controls
     int32_t globalIndex = -1;
     int32_t firstKey = 0;
-    int32_t keyCount = 0;   // virtual keys from firstKey on; fixed when the control is listed
+    int32_t keyCount = 0;  // virtual keys from firstKey on; fixed when the control is listed
     int32_t indexInDevice = -1;
     uint32_t category = 0;
     ControlKind kind = ControlKind::Other;
-    int32_t minimum = 0;    // axes: range minimum; relative axes: the value read last
+    int32_t minimum = 0;  // axes: range minimum; relative axes: the value read last
     int32_t maximum = 65535;
 };
 

@@ -15,6 +15,6 @@ public:
     virtual bool RegisterHandler(const std::string& name, void* receiver, Callback callback) = 0;
     virtual bool UnregisterHandler(const std::string& name) = 0;
     // Hands a message from the named handler to the next one and answers its result.
-    virtual plat::LRESULT CallNext(const std::string& name, plat::HWND window, uint32_t message,
-                                   plat::WPARAM wParam, plat::LPARAM lParam) = 0;
+    virtual plat::LRESULT CallNext(const std::string& name, plat::HWND window, uint32_t message, plat::WPARAM wParam,
+                                   plat::LPARAM lParam) = 0;
 };

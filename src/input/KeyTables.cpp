@@ -13,6 +13,7 @@ struct Named {
     const char* name;
 };
 
+// clang-format off
 constexpr Named kNames[] = {
     {1, "Escape"}, {2, "1"}, {3, "2"}, {4, "3"}, {5, "4"}, {6, "5"}, {7, "6"}, {8, "7"}, {9, "8"},
     {10, "9"}, {11, "0"}, {12, "Minus"}, {13, "="}, {14, "Back-Space"}, {15, "Tab"}, {16, "Q"}, {17, "W"},
@@ -32,6 +33,7 @@ constexpr Named kNames[] = {
     {213, "Mouse Right"}, {214, "Mouse Up"}, {215, "Mouse Down"}, {216, "Mouse Left Button"},
     {217, "Mouse Right Button"}, {218, "Mouse Middle Button"},
 };
+// clang-format on
 // Joystick codes from here on have no names.
 constexpr int kFirstUnnamed = 219;
 
@@ -49,6 +51,7 @@ struct Translation {
 };
 
 // Window-system codes 65 to 90 are the letters A to Z; the OEM rows follow the German layout.
+// clang-format off
 constexpr Translation kTranslations[] = {
     {8, 14}, {9, 15}, {13, 28}, {16, 42}, {17, 29}, {18, 56}, {27, 1}, {32, 57},
     {33, 201}, {34, 209}, {35, 207}, {36, 199}, {37, 203}, {38, 200}, {39, 205}, {40, 208},
@@ -64,6 +67,7 @@ constexpr Translation kTranslations[] = {
     {186, 26}, {187, 27}, {188, 51}, {189, 53}, {190, 52}, {191, 43}, {192, 39},
     {219, 12}, {220, 41}, {221, 13}, {222, 40}, {226, 86},
 };
+// clang-format on
 
 constexpr std::array<unsigned char, kWindowKeyCount> MakeTranslation() {
     std::array<unsigned char, kWindowKeyCount> table{};

@@ -7,8 +7,8 @@ constexpr int kKeyCodeLimit = 293;
 constexpr int kKeyMouseLeft = 212, kKeyMouseRight = 213, kKeyMouseUp = 214, kKeyMouseDown = 215;
 constexpr int kKeyMouseButton1 = 216, kKeyMouseButton2 = 217, kKeyMouseButton3 = 218;
 constexpr int kKeyWheelUp = 291, kKeyWheelDown = 292;
-constexpr int kKeyLeftShift = 42, kKeyRightShift = 54, kKeyLeftControl = 29, kKeyRightControl = 157,
-              kKeyLeftAlt = 56, kKeyRightAlt = 184;
+constexpr int kKeyLeftShift = 42, kKeyRightShift = 54, kKeyLeftControl = 29, kKeyRightControl = 157, kKeyLeftAlt = 56,
+              kKeyRightAlt = 184;
 // Modifier mask bits.
 constexpr int kModControl = 1, kModShift = 2, kModAlt = 4;
 

@@ -11,8 +11,8 @@ struct VKey {
     int controlInDevice = -1;  // index in its device's list of controls
     int keyCode = 0;           // 0 when the key carries none
     bool pressed = false;
-    bool released = false;     // seen up since the last consumed press
-    uint32_t pressTime = 0;    // tick count (ms) of the last press or repeat
+    bool released = false;       // seen up since the last consumed press
+    uint32_t pressTime = 0;      // tick count (ms) of the last press or repeat
     bool repeatPending = false;  // pressed, first repeat not yet sent
-    bool hit = false;          // pressed or repeated in the current frame
+    bool hit = false;            // pressed or repeated in the current frame
 };

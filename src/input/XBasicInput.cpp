@@ -101,9 +101,9 @@ ISubclassManager* XBasicInput::SubclassManager() const {
 bool XBasicInput::Hook() {
     LogFull("SubclassingInputWindow");
     if (ISubclassManager* manager = SubclassManager()) {
-        return manager->RegisterHandler(kHookName, this, [this](plat::HWND w, uint32_t m, plat::WPARAM wp, plat::LPARAM lp) {
-            return WindowProc(w, m, wp, lp);
-        });
+        return manager->RegisterHandler(
+            kHookName, this,
+            [this](plat::HWND w, uint32_t m, plat::WPARAM wp, plat::LPARAM lp) { return WindowProc(w, m, wp, lp); });
     }
     // Hooking twice would make the procedure call itself for ever.
     if (plat::GetWindowProc(gameWindow) != StaticWindowProc)
@@ -146,45 +146,43 @@ int XBasicInput::MouseWord() const { return int(uint32_t(mouseX) * 65536u + uint
 
 plat::LRESULT XBasicInput::WindowProc(plat::HWND window, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam) {
     switch (message) {
-        case plat::WM_ACTIVATE:
-            active = wParam != 0;
-            break;
-        case plat::WM_KEYDOWN:
-        case plat::WM_SYSKEYDOWN:
-            if (active) Raise(kInputWindowKeyDown, int(wParam), ModifierMask());
-            break;
-        case plat::WM_KEYUP:
-        case plat::WM_SYSKEYUP:
-            if (active) Raise(kInputWindowKeyUp, int(wParam), ModifierMask());
-            break;
-        case plat::WM_CHAR:
-            if (active) Raise(kInputChar, TranslateWindowsKey(int(wParam)), int(wParam));
-            break;
-        case plat::WM_MOUSEWHEEL:
-            if (active) {
-                int notches = plat::SignedHighWord(wParam) / plat::WHEEL_DELTA;
-                int type = notches < 0 ? kInputWheelDown : kInputWheelUp;
-                int code = notches < 0 ? kKeyWheelDown : kKeyWheelUp;
-                for (int n = notches < 0 ? -notches : notches; n > 0; --n) {
-                    Raise(type, MouseWord(), MouseButtons());
-                    CallHandler(keyMap[size_t(code)], kHandlerPressed);
-                }
+    case plat::WM_ACTIVATE: active = wParam != 0; break;
+    case plat::WM_KEYDOWN:
+    case plat::WM_SYSKEYDOWN:
+        if (active) Raise(kInputWindowKeyDown, int(wParam), ModifierMask());
+        break;
+    case plat::WM_KEYUP:
+    case plat::WM_SYSKEYUP:
+        if (active) Raise(kInputWindowKeyUp, int(wParam), ModifierMask());
+        break;
+    case plat::WM_CHAR:
+        if (active) Raise(kInputChar, TranslateWindowsKey(int(wParam)), int(wParam));
+        break;
+    case plat::WM_MOUSEWHEEL:
+        if (active) {
+            int notches = plat::SignedHighWord(wParam) / plat::WHEEL_DELTA;
+            int type = notches < 0 ? kInputWheelDown : kInputWheelUp;
+            int code = notches < 0 ? kKeyWheelDown : kKeyWheelUp;
+            for (int n = notches < 0 ? -notches : notches; n > 0; --n) {
+                Raise(type, MouseWord(), MouseButtons());
+                CallHandler(keyMap[size_t(code)], kHandlerPressed);
             }
-            break;
-        default:
-            if (message >= plat::WM_MOUSEMOVE && message <= plat::WM_MBUTTONDBLCLK) {
-                static const struct {
-                    int keyCode;
-                    plat::WPARAM bit;
-                } kButtons[] = {{kKeyMouseButton1, plat::MK_LBUTTON},
-                                {kKeyMouseButton2, plat::MK_RBUTTON},
-                                {kKeyMouseButton3, plat::MK_MBUTTON}};
-                for (const auto& b : kButtons)
-                    if (int vkey = keyMap[size_t(b.keyCode)]) SetVKeyState(vkey, (wParam & b.bit) != 0);
-                ReadMousePosition();
-                if (active) Raise(kInputMouse, MouseWord(), MouseButtons());
-            }
-            break;
+        }
+        break;
+    default:
+        if (message >= plat::WM_MOUSEMOVE && message <= plat::WM_MBUTTONDBLCLK) {
+            static const struct {
+                int keyCode;
+                plat::WPARAM bit;
+            } kButtons[] = {{kKeyMouseButton1, plat::MK_LBUTTON},
+                            {kKeyMouseButton2, plat::MK_RBUTTON},
+                            {kKeyMouseButton3, plat::MK_MBUTTON}};
+            for (const auto& b : kButtons)
+                if (int vkey = keyMap[size_t(b.keyCode)]) SetVKeyState(vkey, (wParam & b.bit) != 0);
+            ReadMousePosition();
+            if (active) Raise(kInputMouse, MouseWord(), MouseButtons());
+        }
+        break;
     }
     if (ISubclassManager* manager = SubclassManager())
         return manager->CallNext(kHookName, window, message, wParam, lParam);
@@ -309,17 +307,16 @@ bool XBasicInput::ActionActive(const std::string& name, bool peek) {
         if (!ValidKey(vkey)) continue;
         const VKey& key = vkeys[size_t(vkey)];
         switch (it->second.mode) {
-            case kActionWhilePressed:
-                if (key.pressed) return true;
-                break;
-            case kActionWhileUp:
-                if (!key.pressed) return true;
-                break;
-            case kActionNewPress:
-                if (peek ? key.pressed && key.released : ReleasedVKeyPressed(vkey)) return true;
-                break;
-            default:
-                break;
+        case kActionWhilePressed:
+            if (key.pressed) return true;
+            break;
+        case kActionWhileUp:
+            if (!key.pressed) return true;
+            break;
+        case kActionNewPress:
+            if (peek ? key.pressed && key.released : ReleasedVKeyPressed(vkey)) return true;
+            break;
+        default: break;
         }
     }
     return false;
@@ -492,7 +489,8 @@ bool XBasicInput::SaveVKeyBindings(Stream& stream) {
         int direction = vkey - control.firstKey;
         if (direction < 0 || direction >= control.keyCount || direction > kMaxDirection) continue;
         if (key.controlInDevice < 0 || key.controlInDevice > kControlIndexMask) continue;
-        saved.push_back({id, &devices[size_t(control.device)].name, key.controlInDevice | (direction << kDirectionShift)});
+        saved.push_back(
+            {id, &devices[size_t(control.device)].name, key.controlInDevice | (direction << kDirectionShift)});
     }
     // A write counts when the stream says it took the bytes; the memory stream answers 0 by
     // design, so there the position tells.

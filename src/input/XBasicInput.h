@@ -46,8 +46,7 @@ struct KeyHandler {
     }
 };
 
-class XBasicInput : public IService,
-                    public ListenerList<IInputListener, InputEvent, &IInputListener::OnInputEvent> {
+class XBasicInput : public IService, public ListenerList<IInputListener, InputEvent, &IInputListener::OnInputEvent> {
 public:
     XBasicInput();
     ~XBasicInput() override;
@@ -179,7 +178,7 @@ protected:
     std::vector<VKey> vkeys;
     int vkeyCount = 0;
     std::array<int, kKeyCodeLimit> keyMap{};  // key code -> virtual-key index, 0 = none
-    uint32_t now = 0;                          // tick count of the current Update
+    uint32_t now = 0;                         // tick count of the current Update
     // Changes whenever the keys and devices are made anew or let go (Initialize, Release), so
     // a step that called out to listeners and handlers can tell that its keys are gone.
     uint32_t keyGeneration = 0;

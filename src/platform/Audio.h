@@ -18,11 +18,11 @@ namespace plat {
 
 using AudioResult = uint32_t;
 constexpr AudioResult DS_OK = 0;
-constexpr AudioResult DSERR_ALLOCATED = 0x8878000A;      // the device belongs to another program
-constexpr AudioResult DSERR_CONTROLUNAVAIL = 0x8878001E; // the buffer was made without that control
+constexpr AudioResult DSERR_ALLOCATED = 0x8878000A;       // the device belongs to another program
+constexpr AudioResult DSERR_CONTROLUNAVAIL = 0x8878001E;  // the buffer was made without that control
 constexpr AudioResult DSERR_INVALIDCALL = 0x88780032;
 constexpr AudioResult DSERR_BADFORMAT = 0x88780064;
-constexpr AudioResult DSERR_NODRIVER = 0x88780078;       // no audio device at all
+constexpr AudioResult DSERR_NODRIVER = 0x88780078;  // no audio device at all
 constexpr AudioResult DSERR_INVALIDPARAM = 0x80070057;
 constexpr AudioResult DSERR_OUTOFMEMORY = 0x8007000E;
 
@@ -34,7 +34,7 @@ constexpr uint32_t DSBCAPS_CTRLFREQUENCY = 0x00000020;
 constexpr uint32_t DSBCAPS_CTRLPAN = 0x00000040;
 constexpr uint32_t DSBCAPS_CTRLVOLUME = 0x00000080;
 constexpr uint32_t DSBCAPS_CTRLPOSITIONNOTIFY = 0x00000100;
-constexpr uint32_t DSBCAPS_STICKYFOCUS = 0x00004000;   // focus flags mean nothing to the mixer
+constexpr uint32_t DSBCAPS_STICKYFOCUS = 0x00004000;  // focus flags mean nothing to the mixer
 constexpr uint32_t DSBCAPS_GLOBALFOCUS = 0x00008000;
 constexpr uint32_t DSBCAPS_GETCURRENTPOSITION2 = 0x00010000;
 
@@ -56,11 +56,11 @@ constexpr int kMixChannels = 2;
 
 struct WaveFormat {
     uint16_t formatTag = WAVE_FORMAT_PCM;
-    uint16_t channels = 1;          // 1 or 2
+    uint16_t channels = 1;  // 1 or 2
     uint32_t samplesPerSec = 22050;
     uint32_t avgBytesPerSec = 22050;
-    uint16_t blockAlign = 1;        // channels × bytes per sample
-    uint16_t bitsPerSample = 8;     // 8 (unsigned) or 16 (signed)
+    uint16_t blockAlign = 1;     // channels × bytes per sample
+    uint16_t bitsPerSample = 8;  // 8 (unsigned) or 16 (signed)
 };
 
 struct BufferDesc {
@@ -86,8 +86,8 @@ private:
 };
 
 struct NotifyPosition {
-    uint32_t offset = 0;             // byte offset in the buffer, or DSBPN_OFFSETSTOP
-    AudioSignal* signal = nullptr;   // not owned
+    uint32_t offset = 0;            // byte offset in the buffer, or DSBPN_OFFSETSTOP
+    AudioSignal* signal = nullptr;  // not owned
 };
 
 // A secondary buffer. Destroying it stops it; its samples live on while a duplicate uses them.
@@ -115,8 +115,8 @@ public:
     virtual AudioResult GetPan(int32_t& pan) = 0;
     // Hands out bytes offset.. offset+bytes as up to two regions (the second when the range
     // wraps past the end); they are written back by Unlock with the same regions. One lock at a time.
-    virtual AudioResult Lock(uint32_t offset, uint32_t bytes, void** region1, uint32_t* length1,
-                             void** region2, uint32_t* length2, uint32_t flags) = 0;
+    virtual AudioResult Lock(uint32_t offset, uint32_t bytes, void** region1, uint32_t* length1, void** region2,
+                             uint32_t* length2, uint32_t flags) = 0;
     virtual AudioResult Unlock(void* region1, uint32_t length1, void* region2, uint32_t length2) = 0;
     // Replaces the notification positions (needs DSBCAPS_CTRLPOSITIONNOTIFY; refused while playing).
     virtual AudioResult SetNotificationPositions(const NotifyPosition* positions, size_t count) = 0;

@@ -12,11 +12,11 @@
 namespace plat {
 namespace {
 
-constexpr size_t kChunkFrames = 256;     // output frames mixed per pass over the voices
-constexpr float kFarEarFloor = 0.3f;     // 3D pan: gain left on the side away from the sound
-constexpr float kMinDistance = 1.0f;     // 3D: no attenuation closer than this
+constexpr size_t kChunkFrames = 256;          // output frames mixed per pass over the voices
+constexpr float kFarEarFloor = 0.3f;          // 3D pan: gain left on the side away from the sound
+constexpr float kMinDistance = 1.0f;          // 3D: no attenuation closer than this
 constexpr uint32_t kWriteAheadDivisor = 100;  // write cursor leads the play cursor by 1/100 s
-constexpr int kFractionBits = 15;       // interpolation weight between two frames
+constexpr int kFractionBits = 15;             // interpolation weight between two frames
 // A voice's sample times its Q15 gain is added shifted down by this, so a 32-bit sum holds
 // 512 voices at full scale while keeping 7 bits below the output's last.
 constexpr int kSumShift = 8;
@@ -107,17 +107,16 @@ __attribute__((target("avx2"))) inline __m256i Interpolate(__m256i a, __m256i b,
 __attribute__((target("avx2"))) inline __m256i TopByte(__m256i lanes, int from) {
     const char z = char(0x80);  // a shuffle index that gives zero
     const char f[4] = {char(from), char(from + 4), char(from + 8), char(from + 12)};
-    return _mm256_shuffle_epi8(lanes, _mm256_setr_epi8(z, z, z, f[0], z, z, z, f[1], z, z, z, f[2], z, z, z, f[3], z,
-                                                       z, z, f[0], z, z, z, f[1], z, z, z, f[2], z, z, z, f[3]));
+    return _mm256_shuffle_epi8(lanes, _mm256_setr_epi8(z, z, z, f[0], z, z, z, f[1], z, z, z, f[2], z, z, z, f[3], z, z,
+                                                       z, f[0], z, z, z, f[1], z, z, z, f[2], z, z, z, f[3]));
 }
 
 // MixFrame for groups × 8 output frames from position on, every one of which has its next frame
 // in the buffer, read together with it as 32 bits per lane (two reads for 16-bit stereo).
 // 8-bit mono reads the three bytes from a frame on, so its frames must lie 3 before the end.
 template <int Bits, int Channels>
-__attribute__((target("avx2"))) void MixRunWide(const uint8_t* samples, uint64_t position, uint64_t step,
-                                                size_t groups, int32_t gainLeft, int32_t gainRight, int32_t* left,
-                                                int32_t* right) {
+__attribute__((target("avx2"))) void MixRunWide(const uint8_t* samples, uint64_t position, uint64_t step, size_t groups,
+                                                int32_t gainLeft, int32_t gainRight, int32_t* left, int32_t* right) {
     // Output frames 0, 1, 4, 5 in one register and 2, 3, 6, 7 in the other, so one shuffle of
     // the two gives the eight frame numbers (or fractions) in order.
     const __m256i start = _mm256_set1_epi64x(int64_t(position));
@@ -130,15 +129,15 @@ __attribute__((target("avx2"))) void MixRunWide(const uint8_t* samples, uint64_t
     for (size_t g = 0; g < groups; ++g, left += kWideFrames, right += kWideFrames) {
         const __m256 a = _mm256_castsi256_ps(positionsA), b = _mm256_castsi256_ps(positionsB);
         const __m256i frame = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-        const __m256i fraction =
-            _mm256_srli_epi32(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 32 - kFractionBits);
+        const __m256i fraction = _mm256_srli_epi32(
+            _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 32 - kFractionBits);
         positionsA = _mm256_add_epi64(positionsA, advance);
         positionsB = _mm256_add_epi64(positionsB, advance);
         __m256i l, r;
         if constexpr (Bits == 16 && Channels == 1) {
             const __m256i pair = LoadLanes(samples, frame, 2);  // frame, next
-            l = r = Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16), _mm256_srai_epi32(pair, 16),
-                                fraction);
+            l = r =
+                Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16), _mm256_srai_epi32(pair, 16), fraction);
         } else if constexpr (Bits == 16) {
             const __m256i first = LoadLanes(samples, frame, 4);  // left, right
             const __m256i second = LoadLanes(samples + 4, frame, 4);
@@ -151,8 +150,8 @@ __attribute__((target("avx2"))) void MixRunWide(const uint8_t* samples, uint64_t
                                 _mm256_srai_epi32(TopByte(bytes, 1), 16), fraction);
         } else {
             const __m256i bytes = _mm256_xor_si256(LoadLanes(samples, frame, 2), unsign);  // l, r, next l, r
-            l = Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(bytes, 24), 16), _mm256_srai_epi32(TopByte(bytes, 2), 16),
-                            fraction);
+            l = Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(bytes, 24), 16),
+                            _mm256_srai_epi32(TopByte(bytes, 2), 16), fraction);
             r = Interpolate(_mm256_srai_epi32(TopByte(bytes, 1), 16),
                             _mm256_srai_epi32(_mm256_and_si256(bytes, _mm256_set1_epi32(int32_t(0xFF000000u))), 16),
                             fraction);
@@ -195,8 +194,10 @@ void MixFormat(Voice& voice, int32_t* left, int32_t* right, size_t count, [[mayb
                 size_t k = 0;
 #ifdef VELKOR_WIDE_MIX
                 if (wide && position < wideLimit) {
-                    size_t groups = size_t(std::min<uint64_t>(run, (wideLimit - position + step - 1) / step)) / kWideFrames;
-                    MixRunWide<Bits, Channels>(samples, position, step, groups, gainLeft, gainRight, left + i, right + i);
+                    size_t groups =
+                        size_t(std::min<uint64_t>(run, (wideLimit - position + step - 1) / step)) / kWideFrames;
+                    MixRunWide<Bits, Channels>(samples, position, step, groups, gainLeft, gainRight, left + i,
+                                               right + i);
                     k = groups * kWideFrames;
                     position += step * k;
                 }
@@ -299,7 +300,8 @@ void Mixer::MixVoice(Voice& voice, int32_t* left, int32_t* right, size_t frames,
     if (voice.format.bitsPerSample == 8) {
         stereo ? MixFormat<8, 2>(voice, left, right, frames, wide) : MixFormat<8, 1>(voice, left, right, frames, wide);
     } else {
-        stereo ? MixFormat<16, 2>(voice, left, right, frames, wide) : MixFormat<16, 1>(voice, left, right, frames, wide);
+        stereo ? MixFormat<16, 2>(voice, left, right, frames, wide)
+               : MixFormat<16, 1>(voice, left, right, frames, wide);
     }
 }
 
@@ -321,8 +323,9 @@ void Output(const int32_t* left, const int32_t* right, size_t count, int16_t* ou
         for (; i + 4 <= count; i += 4) {
             __m128i l = _mm_srai_epi32(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left + i)), half),
                                        kGainBits - kSumShift);
-            __m128i r = _mm_srai_epi32(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(right + i)), half),
-                                       kGainBits - kSumShift);
+            __m128i r =
+                _mm_srai_epi32(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(right + i)), half),
+                               kGainBits - kSumShift);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i),
                              _mm_packs_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r)));
         }
@@ -608,7 +611,8 @@ AudioResult CreateMixerBuffer(const std::shared_ptr<Mixer>& mixer, const BufferD
     Voice voice;
     voice.format = desc.format;
     voice.caps = desc.flags;
-    voice.samples = std::make_shared<std::vector<uint8_t>>(desc.bytes, uint8_t(desc.format.bitsPerSample == 8 ? 0x80 : 0));
+    voice.samples =
+        std::make_shared<std::vector<uint8_t>>(desc.bytes, uint8_t(desc.format.bitsPerSample == 8 ? 0x80 : 0));
     voice.frames = desc.bytes / desc.format.blockAlign;
     voice.frequency = desc.format.samplesPerSec;
     mixer->CatchUp();

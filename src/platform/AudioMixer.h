@@ -42,7 +42,7 @@ struct Voice {
     WaveFormat format;
     uint32_t caps = 0;
     std::shared_ptr<std::vector<uint8_t>> samples;  // shared with duplicates
-    uint32_t frames = 0;                              // whole blocks in samples
+    uint32_t frames = 0;                            // whole blocks in samples
     uint32_t frequency = 0;
     int32_t volume = 0;
     int32_t pan = 0;
@@ -62,11 +62,11 @@ public:
     // when out is null. Takes the lock; allocates nothing.
     void Mix(int16_t* out, size_t frames);
 
-    void AddVoice(Voice* voice);     // lock held by the caller
-    void RemoveVoice(Voice* voice);  // lock held by the caller
-    void UpdateGains(Voice& voice) const;  // lock held by the caller
+    void AddVoice(Voice* voice);                   // lock held by the caller
+    void RemoveVoice(Voice* voice);                // lock held by the caller
+    void UpdateGains(Voice& voice) const;          // lock held by the caller
     void SetListener(const ListenerState& state);  // takes the lock
-    void SetWay(MixWay way);                        // takes the lock; for tests and benchmarks
+    void SetWay(MixWay way);                       // takes the lock; for tests and benchmarks
 
     // Headless devices catch up with the virtual clock before each buffer operation; called
     // on the caller's thread without the lock. Empty for the SDL device.

@@ -116,14 +116,14 @@ constexpr uint8_t kSharpS[kGlyphRows] = {0x0C, 0x12, 0x12, 0x14, 0x12, 0x11, 0x1
 // Latin-1 letters 0xC0..0xFF: the base letter, and '"' for a diaeresis or '\'' for any other
 // mark above it; 0 where a glyph of its own or the box is drawn.
 constexpr char kLatin1Base[64][2] = {
-    {'A', '\''}, {'A', '\''}, {'A', '\''}, {'A', '\''}, {'A', '"'}, {'A', '\''}, {'A', 0}, {'C', 0},
-    {'E', '\''}, {'E', '\''}, {'E', '\''}, {'E', '"'}, {'I', '\''}, {'I', '\''}, {'I', '\''}, {'I', '"'},
-    {'D', 0}, {'N', '\''}, {'O', '\''}, {'O', '\''}, {'O', '\''}, {'O', '\''}, {'O', '"'}, {'x', 0},
-    {'O', 0}, {'U', '\''}, {'U', '\''}, {'U', '\''}, {'U', '"'}, {'Y', '\''}, {'P', 0}, {0, 0},
-    {'a', '\''}, {'a', '\''}, {'a', '\''}, {'a', '\''}, {'a', '"'}, {'a', '\''}, {'a', 0}, {'c', 0},
-    {'e', '\''}, {'e', '\''}, {'e', '\''}, {'e', '"'}, {'i', '\''}, {'i', '\''}, {'i', '\''}, {'i', '"'},
-    {'d', 0}, {'n', '\''}, {'o', '\''}, {'o', '\''}, {'o', '\''}, {'o', '\''}, {'o', '"'}, {'/', 0},
-    {'o', 0}, {'u', '\''}, {'u', '\''}, {'u', '\''}, {'u', '"'}, {'y', '\''}, {'p', 0}, {'y', '"'},
+    {'A', '\''}, {'A', '\''}, {'A', '\''}, {'A', '\''}, {'A', '"'},  {'A', '\''}, {'A', 0},    {'C', 0},
+    {'E', '\''}, {'E', '\''}, {'E', '\''}, {'E', '"'},  {'I', '\''}, {'I', '\''}, {'I', '\''}, {'I', '"'},
+    {'D', 0},    {'N', '\''}, {'O', '\''}, {'O', '\''}, {'O', '\''}, {'O', '\''}, {'O', '"'},  {'x', 0},
+    {'O', 0},    {'U', '\''}, {'U', '\''}, {'U', '\''}, {'U', '"'},  {'Y', '\''}, {'P', 0},    {0, 0},
+    {'a', '\''}, {'a', '\''}, {'a', '\''}, {'a', '\''}, {'a', '"'},  {'a', '\''}, {'a', 0},    {'c', 0},
+    {'e', '\''}, {'e', '\''}, {'e', '\''}, {'e', '"'},  {'i', '\''}, {'i', '\''}, {'i', '\''}, {'i', '"'},
+    {'d', 0},    {'n', '\''}, {'o', '\''}, {'o', '\''}, {'o', '\''}, {'o', '\''}, {'o', '"'},  {'/', 0},
+    {'o', 0},    {'u', '\''}, {'u', '\''}, {'u', '\''}, {'u', '"'},  {'y', '\''}, {'p', 0},    {'y', '"'},
 };
 
 class BuiltinFontFace : public FontFace {
@@ -133,13 +133,11 @@ public:
 
     const std::string& Name() const override { return name; }
 
-    bool RenderCharacter(uint8_t code, GlyphBitmap& bitmap) override
-    {
+    bool RenderCharacter(uint8_t code, GlyphBitmap& bitmap) override {
         bitmap.width = kAdvance;
         bitmap.height = cellHeight;
         bitmap.coverage.assign(static_cast<size_t>(kAdvance) * cellHeight, 0);
-        if (code == ' ' || code == 0xA0)
-            return true;
+        if (code == ' ' || code == 0xA0) return true;
         const uint8_t* rows = kBox;
         char mark = 0;
         bool upper = false;
@@ -155,8 +153,7 @@ public:
         }
         for (int row = 0; row < kGlyphRows; ++row)
             for (int column = 0; column < kGlyphWidth; ++column)
-                if (rows[row] & (0x10 >> column))
-                    Set(bitmap, column, top + row);
+                if (rows[row] & (0x10 >> column)) Set(bitmap, column, top + row);
         // Capitals carry their mark in the row above the glyph, small letters in its first row.
         int markRow = upper ? top - 1 : top;
         if (mark == '"') {
@@ -169,8 +166,7 @@ public:
     }
 
 private:
-    void Set(GlyphBitmap& bitmap, int x, int y) const
-    {
+    void Set(GlyphBitmap& bitmap, int x, int y) const {
         if (x >= 0 && x < bitmap.width && y >= 0 && y < bitmap.height)
             bitmap.coverage[static_cast<size_t>(y) * bitmap.width + x] = 255;
     }
@@ -182,8 +178,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FontFace> OpenBuiltinFontFace(int cellHeight)
-{
+std::unique_ptr<FontFace> OpenBuiltinFontFace(int cellHeight) {
     return std::make_unique<BuiltinFontFace>(std::max(cellHeight, kGlyphRows + 1));
 }
 

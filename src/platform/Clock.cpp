@@ -6,10 +6,14 @@
 #include "platform/headless/HeadlessClock.h"
 #ifdef _WIN32
 #include "platform/win32/Win32Clock.h"
-namespace plat { namespace native = win32; }
+namespace plat {
+namespace native = win32;
+}
 #else
 #include "platform/posix/PosixClock.h"
-namespace plat { namespace native = posix; }
+namespace plat {
+namespace native = posix;
+}
 #endif
 
 namespace plat {

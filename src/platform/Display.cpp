@@ -11,8 +11,13 @@ int RowBytes(int depth, int width) {
     if (width < 0) return 0;
     int64_t bits;
     switch (depth) {
-    case 1: case 4: case 8: case 24: case 32: bits = int64_t(width) * depth; break;
-    case 15: case 16: bits = int64_t(width) * 16; break;
+    case 1:
+    case 4:
+    case 8:
+    case 24:
+    case 32: bits = int64_t(width) * depth; break;
+    case 15:
+    case 16: bits = int64_t(width) * 16; break;
     default: return 0;
     }
     int64_t bytes = (bits + 31) / 32 * 4;

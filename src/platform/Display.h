@@ -56,7 +56,7 @@ struct Frame {
     PixelFormat format;
     const uint8_t* bits = nullptr;  // valid until the next present
     uint32_t palette[256] = {};
-    uint64_t serial = 0;            // counts presents
+    uint64_t serial = 0;  // counts presents
 };
 const Frame& LastFrame();
 // Whether the headless display grants full screen at a depth (tests of the fallback). Depth 8

@@ -90,8 +90,7 @@ namespace plat {
 
 void InputDeviceBase::AddKeyboardObjects() {
     for (const KeyboardKey& key : KeyboardKeys())
-        if (key.name)
-            AddObject(key.name, ObjectGuid::Key, DIDFT_PSHBUTTON | DidftInstance(key.scanCode), key.scanCode);
+        if (key.name) AddObject(key.name, ObjectGuid::Key, DIDFT_PSHBUTTON | DidftInstance(key.scanCode), key.scanCode);
 }
 
 void InputDeviceBase::AddMouseObjects(int buttons) {

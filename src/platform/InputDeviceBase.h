@@ -38,8 +38,8 @@ protected:
 
 private:
     std::vector<DeviceObject> objects;
-    std::vector<int> formatObject;        // object index per format entry
-    std::vector<uint32_t> formatOffset;   // offset per format entry
+    std::vector<int> formatObject;       // object index per format entry
+    std::vector<uint32_t> formatOffset;  // offset per format entry
     uint32_t formatSize = 0;
     bool hasFormat = false;
     bool acquired = false;

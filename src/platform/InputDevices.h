@@ -102,7 +102,7 @@ void TurnWheel(int delta);
 // Device set-up for tests. Changes take effect for input systems created afterwards.
 struct JoystickLayout {
     std::string name = "Joystick";
-    int axes = 2;     // X, Y, Z, Rx, Ry, Rz, then sliders; range 0 to 65535, centred at rest
+    int axes = 2;  // X, Y, Z, Rx, Ry, Rz, then sliders; range 0 to 65535, centred at rest
     int buttons = 4;
     int hats = 0;
     // Objects of further types after the hats (0, force-feedback actuators, ...): listed with

@@ -14,6 +14,7 @@ constexpr int kScancodeCount = 512;
 // codes and DirectInput scan codes both name key positions, so the German layout's labels
 // follow from the framework's key-code names, not from here.
 const std::vector<KeyboardKey>& KeyboardKeys() {
+    // clang-format off
     static const std::vector<KeyboardKey> keys = {
         {41, 1, "Esc"},
         {30, 2, "1"}, {31, 3, "2"}, {32, 4, "3"},
@@ -65,6 +66,7 @@ const std::vector<KeyboardKey>& KeyboardKeys() {
         {227, 219, "Left Windows"}, {231, 220, "Right Windows"},
         {101, 221, "Application"},
     };
+    // clang-format on
     return keys;
 }
 

@@ -11,8 +11,11 @@ MemoryFullscreenSurface::MemoryFullscreenSurface(int width, int height, int disp
 int MemoryFullscreenSurface::DisplayDepthFor(int width, int height, int depth) {
     if (width <= 0 || height <= 0 || width > kMaxFullscreenSide || height > kMaxFullscreenSide) return 0;
     switch (depth) {
-    case 8: case 24: case 32: return depth;
-    case 15: case 16: return 16;  // the 5-6-5 layout
+    case 8:
+    case 24:
+    case 32: return depth;
+    case 15:
+    case 16: return 16;  // the 5-6-5 layout
     default: return 0;
     }
 }

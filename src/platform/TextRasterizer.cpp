@@ -6,10 +6,8 @@ namespace plat {
 
 std::unique_ptr<FontFace> OpenWindowFontFace(const char* family, int cellHeight, bool bold) {
     std::unique_ptr<FontFace> face;
-    if (CurrentBackend() != BackendKind::Headless)
-        face = OpenFontFace(family, cellHeight, bold);
-    if (!face)
-        face = OpenBuiltinFontFace(cellHeight);
+    if (CurrentBackend() != BackendKind::Headless) face = OpenFontFace(family, cellHeight, bold);
+    if (!face) face = OpenBuiltinFontFace(cellHeight);
     return face;
 }
 

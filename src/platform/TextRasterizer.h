@@ -30,7 +30,8 @@ public:
 
 // The installed face that best matches the family (fontconfig), scaled so that ascent plus
 // descent is cellHeight pixels, as a GDI font of that height (cells grow by the row or so that
-// hinting adds below the baseline); emboldened when bold is asked and the match is not. Null when no face is installed or none can be opened.
+// hinting adds below the baseline); emboldened when bold is asked and the match is not. Null when no face is installed
+// or none can be opened.
 std::unique_ptr<FontFace> OpenFontFace(const char* family, int cellHeight, bool bold);
 
 // A small bitmap face compiled into the program, for machines without installed fonts.

@@ -252,8 +252,8 @@ bool UnregisterClass(const std::string& className) {
     return true;
 }
 
-HWND CreateWindow(const std::string& className, const std::string& title, uint32_t style, int x, int y,
-                  int width, int height, HWND parent) {
+HWND CreateWindow(const std::string& className, const std::string& title, uint32_t style, int x, int y, int width,
+                  int height, HWND parent) {
     auto cls = S().classes.find(ClassKey(className));
     if (cls == S().classes.end() || !EnsureStarted()) return 0;
     if (parent && !IsWindow(parent)) return 0;
@@ -461,9 +461,7 @@ LRESULT CallWindowProc(WNDPROC procedure, HWND window, uint32_t message, WPARAM 
 
 LRESULT DefWindowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_SETCURSOR:
         if (LowWord(uint64_t(lParam)) == HTCLIENT) {
             WindowRecord* record = ws::Find(window);
@@ -472,13 +470,9 @@ LRESULT DefWindowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lPara
             return 1;
         }
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        ValidateRect(window);
-        return 0;
-    default:
-        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: ValidateRect(window); return 0;
+    default: return 0;
     }
 }
 

@@ -12,7 +12,7 @@
 
 namespace plat {
 
-using HWND = uint32_t;  // 0 = no window
+using HWND = uint32_t;     // 0 = no window
 using HCURSOR = uint32_t;  // 0 = no cursor (hidden)
 using WPARAM = uint64_t;
 using LPARAM = int64_t;
@@ -47,52 +47,47 @@ struct WNDCLASS {
 };
 
 // ---- Message ids -------------------------------------------------------------------------
-constexpr uint32_t WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOVE = 0x0003,
-                   WM_SIZE = 0x0005, WM_ACTIVATE = 0x0006, WM_SETFOCUS = 0x0007, WM_KILLFOCUS = 0x0008,
-                   WM_PAINT = 0x000F, WM_CLOSE = 0x0010, WM_QUIT = 0x0012, WM_ERASEBKGND = 0x0014,
-                   WM_SHOWWINDOW = 0x0018, WM_SETCURSOR = 0x0020, WM_COPYDATA = 0x004A,
-                   WM_NCDESTROY = 0x0082, WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHAR = 0x0102,
-                   WM_SYSKEYDOWN = 0x0104, WM_SYSKEYUP = 0x0105, WM_SYSCHAR = 0x0106,
-                   WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202,
-                   WM_LBUTTONDBLCLK = 0x0203, WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205,
-                   WM_RBUTTONDBLCLK = 0x0206, WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208,
-                   WM_MBUTTONDBLCLK = 0x0209, WM_MOUSEWHEEL = 0x020A, WM_USER = 0x0400;
+constexpr uint32_t WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOVE = 0x0003, WM_SIZE = 0x0005,
+                   WM_ACTIVATE = 0x0006, WM_SETFOCUS = 0x0007, WM_KILLFOCUS = 0x0008, WM_PAINT = 0x000F,
+                   WM_CLOSE = 0x0010, WM_QUIT = 0x0012, WM_ERASEBKGND = 0x0014, WM_SHOWWINDOW = 0x0018,
+                   WM_SETCURSOR = 0x0020, WM_COPYDATA = 0x004A, WM_NCDESTROY = 0x0082, WM_KEYDOWN = 0x0100,
+                   WM_KEYUP = 0x0101, WM_CHAR = 0x0102, WM_SYSKEYDOWN = 0x0104, WM_SYSKEYUP = 0x0105,
+                   WM_SYSCHAR = 0x0106, WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202,
+                   WM_LBUTTONDBLCLK = 0x0203, WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_RBUTTONDBLCLK = 0x0206,
+                   WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208, WM_MBUTTONDBLCLK = 0x0209, WM_MOUSEWHEEL = 0x020A,
+                   WM_USER = 0x0400;
 
 // WM_ACTIVATE wParam
 constexpr WPARAM WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2;
 // WM_SETCURSOR hit-test code (low word of lParam)
 constexpr int HTCLIENT = 1;
 // Mouse message wParam bits
-constexpr WPARAM MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008,
-                 MK_MBUTTON = 0x0010, MK_XBUTTON1 = 0x0020, MK_XBUTTON2 = 0x0040;
+constexpr WPARAM MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008, MK_MBUTTON = 0x0010,
+                 MK_XBUTTON1 = 0x0020, MK_XBUTTON2 = 0x0040;
 constexpr int WHEEL_DELTA = 120;
 
 // ---- Window styles and positioning ------------------------------------------------------
-constexpr uint32_t WS_OVERLAPPED = 0x00000000, WS_POPUP = 0x80000000, WS_CAPTION = 0x00C00000,
-                   WS_SYSMENU = 0x00080000, WS_THICKFRAME = 0x00040000, WS_MINIMIZEBOX = 0x00020000,
-                   WS_MAXIMIZEBOX = 0x00010000;
+constexpr uint32_t WS_OVERLAPPED = 0x00000000, WS_POPUP = 0x80000000, WS_CAPTION = 0x00C00000, WS_SYSMENU = 0x00080000,
+                   WS_THICKFRAME = 0x00040000, WS_MINIMIZEBOX = 0x00020000, WS_MAXIMIZEBOX = 0x00010000;
 constexpr uint32_t CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002;
-constexpr uint32_t SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004,
-                   SWP_FRAMECHANGED = 0x0020;
+constexpr uint32_t SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004, SWP_FRAMECHANGED = 0x0020;
 constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOW = 5;
 
 // ---- System metrics ----------------------------------------------------------------------
-constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8,
-              SM_CYCAPTION = 4, SM_CXFRAME = 32, SM_CYFRAME = 33, SM_SWAPBUTTON = 23;
+constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8, SM_CYCAPTION = 4, SM_CXFRAME = 32,
+              SM_CYFRAME = 33, SM_SWAPBUTTON = 23;
 
 // ---- Virtual-key codes (wParam of key messages) -------------------------------------------
-constexpr int VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
-              VK_MENU = 0x12, VK_PAUSE = 0x13, VK_CAPITAL = 0x14, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
-              VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25,
-              VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E,
-              VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D,
-              VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73,
-              VK_F5 = 0x74, VK_F6 = 0x75, VK_F7 = 0x76, VK_F8 = 0x77, VK_F9 = 0x78, VK_F10 = 0x79,
-              VK_F11 = 0x7A, VK_F12 = 0x7B, VK_CLEAR = 0x0C, VK_SNAPSHOT = 0x2C, VK_LWIN = 0x5B,
-              VK_RWIN = 0x5C, VK_APPS = 0x5D, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91, VK_OEM_1 = 0xBA,
-              VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD, VK_OEM_PERIOD = 0xBE,
-              VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0, VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC, VK_OEM_6 = 0xDD,
-              VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2;
+constexpr int VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
+              VK_PAUSE = 0x13, VK_CAPITAL = 0x14, VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22,
+              VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
+              VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B,
+              VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72,
+              VK_F4 = 0x73, VK_F5 = 0x74, VK_F6 = 0x75, VK_F7 = 0x76, VK_F8 = 0x77, VK_F9 = 0x78, VK_F10 = 0x79,
+              VK_F11 = 0x7A, VK_F12 = 0x7B, VK_CLEAR = 0x0C, VK_SNAPSHOT = 0x2C, VK_LWIN = 0x5B, VK_RWIN = 0x5C,
+              VK_APPS = 0x5D, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91, VK_OEM_1 = 0xBA, VK_OEM_PLUS = 0xBB,
+              VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD, VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0,
+              VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC, VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2;
 // lParam bit 24 of key messages: the extended-key flag (keypad Enter, right Ctrl/Alt, arrows).
 constexpr LPARAM kKeyExtendedBit = LPARAM(1) << 24;
 // lParam bit 29 of WM_SYSKEYDOWN: Alt was down.
@@ -105,7 +100,9 @@ constexpr LPARAM kKeyTransitionBit = LPARAM(1) << 31;
 constexpr WPARAM SIZE_RESTORED = 0, SIZE_MINIMIZED = 1;
 
 // Packing helpers of the message model.
-constexpr LPARAM MakeLParam(int low, int high) { return LPARAM(uint32_t(uint16_t(low)) | (uint32_t(uint16_t(high)) << 16)); }
+constexpr LPARAM MakeLParam(int low, int high) {
+    return LPARAM(uint32_t(uint16_t(low)) | (uint32_t(uint16_t(high)) << 16));
+}
 constexpr int LowWord(uint64_t v) { return int(uint16_t(v & 0xFFFF)); }
 constexpr int HighWord(uint64_t v) { return int(uint16_t((v >> 16) & 0xFFFF)); }
 constexpr int SignedLowWord(uint64_t v) { return int(int16_t(v & 0xFFFF)); }
@@ -129,8 +126,8 @@ bool UnregisterClass(const std::string& className);
 // Creates a hidden window with an outer size (frame included, from the style); sends
 // WM_CREATE before returning. 0 when the class is unknown, the display cannot make a window
 // or WM_CREATE answers -1.
-HWND CreateWindow(const std::string& className, const std::string& title, uint32_t style, int x, int y,
-                  int width, int height, HWND parent);
+HWND CreateWindow(const std::string& className, const std::string& title, uint32_t style, int x, int y, int width,
+                  int height, HWND parent);
 // Sends WM_DESTROY then WM_NCDESTROY and forgets the window; false if it does not exist.
 bool DestroyWindow(HWND window);
 bool IsWindow(HWND window);

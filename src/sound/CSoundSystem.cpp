@@ -11,14 +11,13 @@ constexpr int kPanScale = 100;  // our pan -100..100 to hundredths of a decibel
 
 // round(1000 · log2(p / 100)) for p = 1..100; -10000 (silence) for 0.
 constexpr int kVolumeTable[101] = {
-    -10000, -6644, -5644, -5059, -4644, -4322, -4059, -3837, -3644, -3474, -3322, -3184, -3059, -2943,
-    -2837, -2737, -2644, -2556, -2474, -2396, -2322, -2252, -2184, -2120, -2059, -2000, -1943, -1889,
-    -1837, -1786, -1737, -1690, -1644, -1599, -1556, -1515, -1474, -1434, -1396, -1358, -1322, -1286,
-    -1252, -1218, -1184, -1152, -1120, -1089, -1059, -1029, -1000, -971, -943, -916, -889, -862,
-    -837, -811, -786, -761, -737, -713, -690, -667, -644, -621, -599, -578, -556, -535,
-    -515, -494, -474, -454, -434, -415, -396, -377, -358, -340, -322, -304, -286, -269,
-    -252, -234, -218, -201, -184, -168, -152, -136, -120, -105, -89, -74, -59, -44,
-    -29, -14, 0};
+    -10000, -6644, -5644, -5059, -4644, -4322, -4059, -3837, -3644, -3474, -3322, -3184, -3059, -2943, -2837,
+    -2737,  -2644, -2556, -2474, -2396, -2322, -2252, -2184, -2120, -2059, -2000, -1943, -1889, -1837, -1786,
+    -1737,  -1690, -1644, -1599, -1556, -1515, -1474, -1434, -1396, -1358, -1322, -1286, -1252, -1218, -1184,
+    -1152,  -1120, -1089, -1059, -1029, -1000, -971,  -943,  -916,  -889,  -862,  -837,  -811,  -786,  -761,
+    -737,   -713,  -690,  -667,  -644,  -621,  -599,  -578,  -556,  -535,  -515,  -494,  -474,  -454,  -434,
+    -415,   -396,  -377,  -358,  -340,  -322,  -304,  -286,  -269,  -252,  -234,  -218,  -201,  -184,  -168,
+    -152,   -136,  -120,  -105,  -89,   -74,   -59,   -44,   -29,   -14,   0};
 
 }  // namespace
 
@@ -520,7 +519,9 @@ bool CSoundSystem::WithListener(bool (*apply)(plat::AudioListener&, const float*
 bool CSoundSystem::SetListenerPosition(float x, float y, float z) {
     const float v[3] = {x, y, z};
     return WithListener(
-        [](plat::AudioListener& l, const float* v) { return l.SetPosition({v[0], v[1], v[2]}, false) == plat::DS_OK; },
+        [](plat::AudioListener& l, const float* v) {
+            return l.SetPosition({v[0], v[1], v[2]}, false) == plat::DS_OK;
+        },
         v);
 }
 
@@ -555,14 +556,12 @@ bool CSoundSystem::SetDistanceFactor(float factor) {
 
 bool CSoundSystem::SetDopplerFactor(float factor) {
     return WithListener(
-        [](plat::AudioListener& l, const float* v) { return l.SetDopplerFactor(v[0], false) == plat::DS_OK; },
-        &factor);
+        [](plat::AudioListener& l, const float* v) { return l.SetDopplerFactor(v[0], false) == plat::DS_OK; }, &factor);
 }
 
 bool CSoundSystem::SetRolloffFactor(float factor) {
     return WithListener(
-        [](plat::AudioListener& l, const float* v) { return l.SetRolloffFactor(v[0], false) == plat::DS_OK; },
-        &factor);
+        [](plat::AudioListener& l, const float* v) { return l.SetRolloffFactor(v[0], false) == plat::DS_OK; }, &factor);
 }
 
 bool CSoundSystem::Play3D(int id, float x, float y, float z, bool loop) {

@@ -32,17 +32,17 @@ constexpr int kWaveAssetType = 4;
 
 // A loaded sound, and also a channel (which then plays a duplicate of a sound's buffer).
 struct SoundBuffer {
-    uint8_t volume = 100;        // percent
-    int32_t pan = 0;             // -100 (left) to 100 (right)
-    int32_t frequency = 0;       // Hz
-    int32_t defaultFrequency = 0;  // the sample rate, Hz
-    int32_t flags = 0;           // kSoundPositionSet
-    int32_t size = 0;            // bytes
+    uint8_t volume = 100;                       // percent
+    int32_t pan = 0;                            // -100 (left) to 100 (right)
+    int32_t frequency = 0;                      // Hz
+    int32_t defaultFrequency = 0;               // the sample rate, Hz
+    int32_t flags = 0;                          // kSoundPositionSet
+    int32_t size = 0;                           // bytes
     std::unique_ptr<plat::AudioBuffer> buffer;  // none for an idle channel
     bool looping = false;
-    bool streaming = false;      // plays on its own buffer only; lockable, with notifications
+    bool streaming = false;  // plays on its own buffer only; lockable, with notifications
     bool locked = false;
-    int32_t soundId = 0;         // on a channel: the sound it plays
+    int32_t soundId = 0;  // on a channel: the sound it plays
     void* lockRegion1 = nullptr;
     uint32_t lockLength1 = 0;
     void* lockRegion2 = nullptr;
@@ -80,13 +80,13 @@ public:
     virtual int LoadWave(const char* fileName, bool use3D, int category);
     virtual int LoadWaveResource(const char* name, const char* type, int category);
     // A sound from size bytes of PCM at data (copied).
-    virtual int CreateSound(int channels, int samplesPerSecond, int blockAlign, int bitsPerSample,
-                            const void* data, int size, bool use3D, int category);
+    virtual int CreateSound(int channels, int samplesPerSecond, int blockAlign, int bitsPerSample, const void* data,
+                            int size, bool use3D, int category);
     // A silent streaming sound of size bytes, filled through Lock / Unlock.
-    virtual int CreateStreamingSound(int channels, int samplesPerSecond, int blockAlign, int bitsPerSample,
-                                     int size, bool use3D, int category);
-    virtual bool Lock(int id, uint32_t offset, uint32_t bytes, void** region1, uint32_t* length1,
-                      void** region2, uint32_t* length2, uint32_t flags = 0);
+    virtual int CreateStreamingSound(int channels, int samplesPerSecond, int blockAlign, int bitsPerSample, int size,
+                                     bool use3D, int category);
+    virtual bool Lock(int id, uint32_t offset, uint32_t bytes, void** region1, uint32_t* length1, void** region2,
+                      uint32_t* length2, uint32_t flags = 0);
     virtual bool Unlock(int id);
     // The signal is raised when the streaming sound's play cursor passes offset (not owned).
     virtual bool AddNotification(int id, uint32_t offset, plat::AudioSignal* signal);

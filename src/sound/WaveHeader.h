@@ -8,12 +8,12 @@
 constexpr size_t kWaveHeaderSize = 44;
 
 struct WaveHeader {
-    uint16_t formatTag = 1;   // read but not checked: the samples are always played as PCM
+    uint16_t formatTag = 1;  // read but not checked: the samples are always played as PCM
     uint16_t channels = 0;
     uint32_t samplesPerSecond = 0;
     uint16_t blockAlign = 0;
     uint16_t bitsPerSample = 0;
-    uint32_t dataSize = 0;    // bytes of samples after the header
+    uint32_t dataSize = 0;  // bytes of samples after the header
 };
 
 // Reads the header from 44 bytes; false when any of the fixed marks or the fmt size differ.

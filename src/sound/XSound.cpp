@@ -18,16 +18,15 @@ constexpr uint32_t kLoadedSoundCaps = 0x140E0;
 constexpr uint32_t kResourceSoundCaps = 0x140E2;
 constexpr uint32_t kStreamingSoundCaps = 0x41E0;
 
-const char* const kEventNames[5] = {"Sound.Play", "Sound.Loop", "Sound.Stop", "Sound.StopAll",
-                                    "Sound.SetMasterVolume"};
+const char* const kEventNames[5] = {"Sound.Play", "Sound.Loop", "Sound.Stop", "Sound.StopAll", "Sound.SetMasterVolume"};
 
 }  // namespace
 
 bool CSoundSystem::MakeBuffer(SoundBuffer& record, int channelCount, int samplesPerSecond, int blockAlign,
                               int bitsPerSample, uint32_t size, uint32_t flags) {
     if (!device) return false;
-    if (channelCount <= 0 || channelCount > 0xFFFF || blockAlign <= 0 || blockAlign > 0xFFFF ||
-        bitsPerSample <= 0 || bitsPerSample > 0xFFFF || samplesPerSecond <= 0)
+    if (channelCount <= 0 || channelCount > 0xFFFF || blockAlign <= 0 || blockAlign > 0xFFFF || bitsPerSample <= 0 ||
+        bitsPerSample > 0xFFFF || samplesPerSecond <= 0)
         return false;
     plat::BufferDesc desc;
     // Only whole sample frames are kept: a trailing partial frame is dropped here, so no
@@ -165,8 +164,8 @@ int CSoundSystem::CreateStreamingSound(int channelCount, int samplesPerSecond, i
     return AddSound(std::move(record), NextFreeId());
 }
 
-bool CSoundSystem::Lock(int id, uint32_t offset, uint32_t bytes, void** region1, uint32_t* length1,
-                        void** region2, uint32_t* length2, uint32_t flags) {
+bool CSoundSystem::Lock(int id, uint32_t offset, uint32_t bytes, void** region1, uint32_t* length1, void** region2,
+                        uint32_t* length2, uint32_t flags) {
     SoundBuffer* sound = FindSound(id);
     if (!sound) {
         LogInfo("No lock1");

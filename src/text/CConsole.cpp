@@ -15,8 +15,7 @@ constexpr uint32_t kCursorPeriodMask = 1023;
 constexpr uint32_t kCursorShownAfter = 512;
 }  // namespace
 
-CConsole::CConsole()
-{
+CConsole::CConsole() {
     setCommand = RegisterCommand("set");
     incCommand = RegisterCommand("inc");
     decCommand = RegisterCommand("dec");
@@ -33,39 +32,29 @@ CConsole::CConsole()
 
 CConsole::~CConsole() = default;
 
-int CConsole::RegisterCommand(const std::string& word)
-{
-    return tokenizer.GetTokenId(word);
-}
+int CConsole::RegisterCommand(const std::string& word) { return tokenizer.GetTokenId(word); }
 
-void CConsole::Print(const char* format, ...)
-{
+void CConsole::Print(const char* format, ...) {
     char buffer[kMaxPrintLength + 1];
     va_list args;
     va_start(args, format);
     int length = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (length < 0)
-        buffer[0] = '\0';
+    if (length < 0) buffer[0] = '\0';
     output.emplace_back(buffer);
-    while (output.size() > kMaxOutputLines)
-        output.pop_front();
+    while (output.size() > kMaxOutputLines) output.pop_front();
     // Scrolled back, the view stays on the lines being read.
-    if (scrollBack > 0)
-        scrollBack = std::min(scrollBack + 1, output.size() - 1);
+    if (scrollBack > 0) scrollBack = std::min(scrollBack + 1, output.size() - 1);
 }
 
-void CConsole::Execute(const std::string& line)
-{
+void CConsole::Execute(const std::string& line) {
     TokenList tokens = tokenizer.Tokenize(line);
     HandleCommand(tokens, line);
 }
 
-void CConsole::TypeCharacter(uint32_t code)
-{
+void CConsole::TypeCharacter(uint32_t code) {
     if (code == kEnter) {
-        if (consoleInput.empty())
-            return;
+        if (consoleInput.empty()) return;
         // Taken out first: the command may type or recall on its own.
         std::string line = std::move(consoleInput);
         consoleInput.clear();
@@ -74,30 +63,23 @@ void CConsole::TypeCharacter(uint32_t code)
         Execute(line);
         lastCommand = std::move(line);
     } else if (code == kBackspace) {
-        if (!consoleInput.empty())
-            consoleInput.pop_back();
+        if (!consoleInput.empty()) consoleInput.pop_back();
     } else if (code >= kFirstPrintable && code <= 0xFF) {
         // Console text is single-byte; codes past Latin-1 have no glyph to show.
-        if (consoleInput.size() < kMaxInputLength)
-            consoleInput += static_cast<char>(code);
+        if (consoleInput.size() < kMaxInputLength) consoleInput += static_cast<char>(code);
     }
 }
 
-void CConsole::RecallLastCommand()
-{
-    consoleInput = lastCommand;
-}
+void CConsole::RecallLastCommand() { consoleInput = lastCommand; }
 
-int CConsole::VisibleLines(int resy)
-{
+int CConsole::VisibleLines(int resy) {
     // A line starts at every kLineHeight from kFirstLineY while it starts above
     // resy - kOutputBottomGap; the first line is always drawn.
     int room = resy - kOutputBottomGap - kFirstLineY;
     return std::max(1, (room + kLineHeight - 1) / kLineHeight);
 }
 
-void CConsole::ScrollOutput(int lines, int resy)
-{
+void CConsole::ScrollOutput(int lines, int resy) {
     // From the page on screen: output printed while scrolled back may have pushed the view
     // against the oldest page already.
     auto [first, end] = ShownLines(resy);
@@ -106,8 +88,7 @@ void CConsole::ScrollOutput(int lines, int resy)
     scrollBack = size_t(std::clamp<long long>(wanted, 0, static_cast<long long>(oldestPage)));
 }
 
-std::pair<size_t, size_t> CConsole::ShownLines(int resy) const
-{
+std::pair<size_t, size_t> CConsole::ShownLines(int resy) const {
     // The newest lines, as in any console; scrolled back, the page ending scrollBack earlier,
     // but never before the oldest page.
     size_t visible = std::min(output.size(), size_t(VisibleLines(resy)));
@@ -115,10 +96,8 @@ std::pair<size_t, size_t> CConsole::ShownLines(int resy) const
     return {end - visible, end};
 }
 
-void CConsole::DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) const
-{
-    if (!font || !page)
-        return;
+void CConsole::DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) const {
+    if (!font || !page) return;
     auto [first, end] = ShownLines(resy);
     int y = kFirstLineY;
     for (size_t i = first; i < end; ++i) {
@@ -126,7 +105,6 @@ void CConsole::DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t 
         y += kLineHeight;
     }
     std::string input = ">" + consoleInput;
-    if ((tickCount & kCursorPeriodMask) > kCursorShownAfter)
-        input += '_';
+    if ((tickCount & kCursorPeriodMask) > kCursorShownAfter) input += '_';
     font->PrintText(page, kMarginX, resy - kInputLineGap, input.c_str(), PUT_TRANSPARENT, nullptr);
 }

@@ -17,7 +17,7 @@ class CImageFont;
 class CConsole {
 public:
     static constexpr size_t kMaxOutputLines = 49;
-    static constexpr size_t kMaxInputLength = 200;  // characters of the line being typed
+    static constexpr size_t kMaxInputLength = 200;   // characters of the line being typed
     static constexpr size_t kMaxPrintLength = 2999;  // a longer formatted line is cut
 
     // Overlay layout in pixels.
@@ -65,9 +65,9 @@ public:
     const std::string& GetLastCommand() const { return lastCommand; }
 
     // Draws the overlay: the newest output lines that fit above resy - 30 (or, scrolled back,
-    // the page ending that many lines earlier), oldest of them at (4, 4), 15 pixels apart; then ">" + input at (4, resy - 15) with a cursor "_" shown while
-    // (tickCount & 1023) > 512. Does nothing without a font or a page. The font is not
-    // const because drawing may convert its glyph images to the page depth.
+    // the page ending that many lines earlier), oldest of them at (4, 4), 15 pixels apart; then ">" + input at (4, resy
+    // - 15) with a cursor "_" shown while (tickCount & 1023) > 512. Does nothing without a font or a page. The font is
+    // not const because drawing may convert its glyph images to the page depth.
     void DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) const;
 
 protected:

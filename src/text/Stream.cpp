@@ -388,9 +388,9 @@ int64_t MemoryStream::Seek(int64_t offset, int32_t high, int origin) {
     int64_t full = high == 0 ? offset : int64_t((uint64_t(uint32_t(high)) << 32) | uint64_t(uint32_t(offset)));
     int64_t target64;
     switch (origin) {
-        case 2: target64 = int64_t(size) - full; break;
-        case 1: target64 = int64_t(position) + full; break;
-        default: target64 = full; break;
+    case 2: target64 = int64_t(size) - full; break;
+    case 1: target64 = int64_t(position) + full; break;
+    default: target64 = full; break;
     }
     if (target64 < 0 || uint64_t(target64) > size) return -1;
     position = size_t(target64);

@@ -100,7 +100,7 @@ public:
     int GetHandle() const;
 
 private:
-    struct Holder;                    // owns one handle, closes it with the last reference
+    struct Holder;  // owns one handle, closes it with the last reference
     std::shared_ptr<Holder> holder;
 };
 

@@ -17,7 +17,7 @@ enum TokenType : int32_t {
     TOKEN_INTEGER = 2,
     TOKEN_REAL = 3,
     TOKEN_STRING = 4,
-    TOKEN_OTHER = 5,      // a character nothing else took, or a constant broken by a line break
+    TOKEN_OTHER = 5,  // a character nothing else took, or a constant broken by a line break
     TOKEN_LINE_BREAK = 6,
     TOKEN_COMMENT = 7,
     TOKEN_FIRST_SYMBOL = 8,

@@ -27,9 +27,7 @@ public:
     void Enter() override { Calls().push_back(name + ".Enter"); }
     void Leave() override { Calls().push_back(name + ".Leave"); }
     void Render(CGfxPage*) override {}
-    void Update(float elapsed) override {
-        Calls().push_back(name + ".Update " + std::to_string(elapsed).substr(0, 5));
-    }
+    void Update(float elapsed) override { Calls().push_back(name + ".Update " + std::to_string(elapsed).substr(0, 5)); }
     void Resume() override { Calls().push_back(name + ".Resume"); }
     bool OnGuiEvent(const GuiNotification& event) override {
         Calls().push_back(name + ".OnGuiEvent " + std::to_string(event.code));
@@ -51,8 +49,10 @@ class CStateMachineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Calls().clear();
-        RegisterState("GSGame", [] { return new RecordingState; }, true);
-        RegisterState("GSMenu", [] { return new RecordingState; }, true);
+        RegisterState(
+            "GSGame", [] { return new RecordingState; }, true);
+        RegisterState(
+            "GSMenu", [] { return new RecordingState; }, true);
         GetGlobalQueue().AddListener(&spy);
     }
     void TearDown() override {
@@ -95,14 +95,17 @@ TEST(ParseStateNameTest, NameAndParameters) {
 }
 
 TEST(StateRegistryTest, ReplaceFlagAndUnknownNames) {
-    RegisterState("GSRegistryTest", [] { return new RecordingState; }, true);
-    EXPECT_FALSE(RegisterState("GSRegistryTest", [] { return nullptr; }, false));
+    RegisterState(
+        "GSRegistryTest", [] { return new RecordingState; }, true);
+    EXPECT_FALSE(RegisterState(
+        "GSRegistryTest", [] { return nullptr; }, false));
     CGameState* state = CreateState("GSRegistryTest");  // the first factory is kept
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->name, "GSRegistryTest");
     delete state;
     EXPECT_EQ(CreateState("GSNothing"), nullptr);
-    EXPECT_TRUE(RegisterState("GSRegistryTest", [] { return nullptr; }, true));
+    EXPECT_TRUE(RegisterState(
+        "GSRegistryTest", [] { return nullptr; }, true));
     EXPECT_EQ(CreateState("GSRegistryTest"), nullptr);
 }
 
@@ -129,7 +132,8 @@ TEST_F(CStateMachineTest, ChangeByNameWithParameters) {
         if (*c.top) {
             EXPECT_EQ(machine.TopState()->name, c.top) << c.text;
             EXPECT_EQ(machine.TopState()->params, c.params) << c.text;
-            EXPECT_EQ(Calls(), (std::vector<std::string>{"GSMenu.Leave", "GSMenu.delete", std::string(c.top) + ".Enter"}))
+            EXPECT_EQ(Calls(),
+                      (std::vector<std::string>{"GSMenu.Leave", "GSMenu.delete", std::string(c.top) + ".Enter"}))
                 << c.text;
         } else {
             EXPECT_TRUE(Calls().empty()) << c.text;
@@ -163,9 +167,9 @@ TEST_F(CStateMachineTest, PushPopChangeOrderAndOwnership) {
     machine.ChangeState(CreateState("GSGame"));
     machine.PopState();
     machine.PopState();  // empty stack: nothing
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"GSMenu.Enter", "GSGame.Enter", "GSGame.Leave", "GSGame.delete",
-                                                 "GSMenu.Leave", "GSMenu.delete", "GSGame.Enter", "GSGame.Leave",
-                                                 "GSGame.delete"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"GSMenu.Enter", "GSGame.Enter", "GSGame.Leave", "GSGame.delete", "GSMenu.Leave",
+                                        "GSMenu.delete", "GSGame.Enter", "GSGame.Leave", "GSGame.delete"}));
 }
 
 TEST_F(CStateMachineTest, UpdateGivesTheElapsedTimeToTheTopOnly) {

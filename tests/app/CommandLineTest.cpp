@@ -21,11 +21,11 @@ TEST(CommandLineTest, SplitsQuotedRunsAndSpaces) {
         {"   ", {}},
         {"\"C:\\Games\\TRN6\\trn6.exe\" -f \"\"", {"C:\\Games\\TRN6\\trn6.exe", "-f", ""}},
         {"a  b", {"a", "b"}},
-        {"ab\"c d\"e", {"abc d", "e"}},     // the closing quote ends the argument
-        {"\"open ended", {"open ended"}},   // an unclosed quote takes the rest of the line
-        {"x \"", {"x"}},                    // ... and gives nothing when the rest is empty
+        {"ab\"c d\"e", {"abc d", "e"}},    // the closing quote ends the argument
+        {"\"open ended", {"open ended"}},  // an unclosed quote takes the rest of the line
+        {"x \"", {"x"}},                   // ... and gives nothing when the rest is empty
         {"\"\"\"\"", {"", ""}},
-        {"tab\tkept", {"tab\tkept"}},       // only the space separates
+        {"tab\tkept", {"tab\tkept"}},  // only the space separates
     };
     for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.line), c.expected) << c.line;
 }

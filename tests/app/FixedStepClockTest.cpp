@@ -36,9 +36,9 @@ TEST_F(FixedStepClockTest, StepCountsForTickSequences) {
     struct Case {
         const char* what;
         uint32_t start;
-        std::vector<uint32_t> advances;      // ms before each pass
-        std::vector<int> steps;              // steps of each pass
-        std::vector<bool> resynchronised;    // backlog dropped in each pass
+        std::vector<uint32_t> advances;    // ms before each pass
+        std::vector<int> steps;            // steps of each pass
+        std::vector<bool> resynchronised;  // backlog dropped in each pass
     };
     const Case cases[] = {
         {"same tick: nothing due", 1000, {0, 0}, {0, 0}, {false, false}},

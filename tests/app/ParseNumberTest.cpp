@@ -21,13 +21,13 @@ const Case kCases[] = {
     {"12 ", 10, 120, 120},
     {"12x", 10, 120, 120},
     {"1x2", 10, 102, 10},
-    {" -5", 10, 5, 5},       // a minus counts only at position 0 of the whole text
+    {" -5", 10, 5, 5},  // a minus counts only at position 0 of the whole text
     {"   7", 10, 7, 7},
     {"abc", 10, 0, 0},
     {"-", 10, 0, 0},
-    {"1-2", 10, 102, 102},   // strict passes over a later minus, lenient counts it as 0
+    {"1-2", 10, 102, 102},  // strict passes over a later minus, lenient counts it as 0
     {"0x1F", 10, 31, 31},
-    {"0X1F", 10, 10, 0},     // only a lower-case x makes the prefix
+    {"0X1F", 10, 10, 0},  // only a lower-case x makes the prefix
     {"#ff", 10, 255, 255},
     {"# ff", 10, 255, 255},
     {"#fg", 10, 240, 240},
@@ -35,7 +35,7 @@ const Case kCases[] = {
     {"xyz", 16, 0, 0},
     {"-5", 16, 5, 0},
     {"0x", 10, 0, 0},
-    {"12", 8, 12, 12},       // any radix but 16 is decimal
+    {"12", 8, 12, 12},                   // any radix but 16 is decimal
     {"18446744073709551617", 10, 1, 1},  // wraps in 64 bits
     {"0xFFFFFFFFFFFFFFFF", 10, -1, -1},
 };

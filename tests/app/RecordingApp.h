@@ -30,7 +30,7 @@ inline void ResetHeadlessPlatform() {
 class RecordingApp : public XFrameApp {
 public:
     std::vector<std::string> calls;
-    std::function<bool()> init;  // what Init does; true when unset
+    std::function<bool()> init;     // what Init does; true when unset
     std::vector<Message> messages;  // MSG codes other than MSG_WINDOW that reached OnMessage
     std::vector<Message> sent;      // everything delivered synchronously through the hub
     int fixedUpdates = 0;
@@ -63,9 +63,9 @@ public:
     }
 
     // Test access to the protected parts.
-    using XFrameApp::IdlePass;
     using XBaseApp::active;
     using XBaseApp::displayFlags;
     using XBaseApp::fullscreen;
     using XBaseApp::window;
+    using XFrameApp::IdlePass;
 };

@@ -48,7 +48,8 @@ TEST(ServiceTest, TakenNameIsLoggedOnceAndUnknownRemovalIsSilent) {
     env.SetService("Logger", &second);
     EXPECT_EQ(env.GetService("Logger"), &first);
     EXPECT_EQ(second.environment, nullptr);
-    EXPECT_EQ(LogCapture::Lines(), (std::vector<std::string>{"IEnvironment::SetService Service Logger already registered!\n"}));
+    EXPECT_EQ(LogCapture::Lines(),
+              (std::vector<std::string>{"IEnvironment::SetService Service Logger already registered!\n"}));
     log.clear();
     env.RemoveService("Nobody");
     EXPECT_TRUE(log.empty());

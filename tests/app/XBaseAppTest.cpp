@@ -54,9 +54,10 @@ TEST_F(XBaseAppTest, ConstructionRegistersServicesEventsAndBanner) {
         EXPECT_EQ(app.Settings().GetInt("maxupdates"), 20);
         // The five state-machine events come right before the four application events.
         CEventQueue& q = GetGlobalQueue();
-        const char* order[] = {"App.StateInitialized", "App.StateExited", "App.StatePushedOnStack",
-                               "App.StateRemovedFromStack", "App.SendStateParam", "App.ChangeState",
-                               "App.PushState", "App.PopState", "App.ShutDown"};
+        const char* order[] = {
+            "App.StateInitialized", "App.StateExited", "App.StatePushedOnStack", "App.StateRemovedFromStack",
+            "App.SendStateParam",   "App.ChangeState", "App.PushState",          "App.PopState",
+            "App.ShutDown"};
         for (int i = 1; i < 9; ++i) EXPECT_EQ(q.EventId(order[i]), q.EventId(order[i - 1]) + 1) << order[i];
         EXPECT_EQ(q.EventId("Queue.AddListener"), 1);
     }
@@ -201,7 +202,8 @@ TEST_F(XBaseAppTest, ApplicationEventsDriveTheStateMachine) {
         CGameState* Clone() const override { return new Probe; }
         void Render(CGfxPage*) override {}
     };
-    RegisterState("GSProbe", [] { return new Probe; }, true);
+    RegisterState(
+        "GSProbe", [] { return new Probe; }, true);
     CEventQueue& q = GetGlobalQueue();
     q.SendEvent("App.PushState", "GSProbe");
     q.ProcessEvents();
@@ -272,7 +274,7 @@ TEST_F(XBaseAppTest, SplashShowsLoadingCentredInWhiteOnBlack) {
         if (c.fits) {
             EXPECT_LE(std::abs(left - (c.width - 1 - right)), 4) << c.width;   // centred across
             EXPECT_LE(std::abs(top - (c.height - 1 - bottom)), 4) << c.width;  // and up and down
-            EXPECT_GE(right - left + 1, 30) << c.width;  // ten characters in a row
+            EXPECT_GE(right - left + 1, 30) << c.width;                        // ten characters in a row
             EXPECT_LE(right - left + 1, 120) << c.width;
             EXPECT_GE(bottom - top + 1, 5) << c.width;  // one line
             EXPECT_LE(bottom - top + 1, 16) << c.width;

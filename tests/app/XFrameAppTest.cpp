@@ -72,8 +72,10 @@ protected:
 
 // The real loop, headless: the clock moves 2 ms whenever the loop finds no message.
 TEST_F(XFrameAppTest, RunChangesStateByEventAndShutsDown) {
-    RegisterState("GSRunA", [] { return new RunA; }, true);
-    RegisterState("GSRunB", [] { return new RunB; }, true);
+    RegisterState(
+        "GSRunA", [] { return new RunA; }, true);
+    RegisterState(
+        "GSRunB", [] { return new RunB; }, true);
     RecordingApp app;
     app.init = [&] {
         if (!app.CreateDisplay(640, 300, 16, kDisplayFramed)) return false;
@@ -235,7 +237,8 @@ TEST_F(XFrameAppTest, FailedInitEndsRunAtOnce) {
 
 // F11 pauses the steps: a state change sent meanwhile waits until the console closes.
 TEST_F(XFrameAppTest, ConsolePausesEventsButNotFrames) {
-    RegisterState("GSRunA", [] { return new RunA; }, true);
+    RegisterState(
+        "GSRunA", [] { return new RunA; }, true);
     RecordingApp app;
     ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
     app.Input().Update();          // acquires the devices
@@ -457,10 +460,8 @@ TEST_F(XFrameAppTest, RefusedFullScreenFallsBackAfterOneRetry) {
     };
     const Case cases[] = {
         {16, false, true, true, false, 16},  // no retry for 16
-        {32, true, true, false, true, 24},
-        {24, true, false, true, true, 32},
-        {32, true, false, false, false, 32},
-        {32, true, true, true, true, 32},
+        {32, true, true, false, true, 24},   {24, true, false, true, true, 32},
+        {32, true, false, false, false, 32}, {32, true, true, true, true, 32},
     };
     for (const Case& c : cases) {
         ResetHeadlessPlatform();
@@ -649,7 +650,10 @@ TEST_F(XFrameAppTest, ScreenshotGoesWhereThePlayerCanWrite) {
     fs::remove_all(root);
     fs::create_directories(root / "game");
     fs::create_directories(root / "xdg");
-    { FileStream plain; ASSERT_TRUE(plain.Open((root / "file").c_str(), kStreamWrite)); }
+    {
+        FileStream plain;
+        ASSERT_TRUE(plain.Open((root / "file").c_str(), kStreamWrite));
+    }
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const std::string savedXdg = oldXdg ? oldXdg : "";
     ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);

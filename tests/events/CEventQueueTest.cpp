@@ -194,7 +194,8 @@ TEST(CEventQueueDestructionTest, ReportsNamesStillRegistered) {
         CEventQueue queue;
         queue.RegisterEvent("Foo");
     }
-    EXPECT_EQ(LogCapture::Lines(), (std::vector<std::string>{"CEventQueue 1 Events not unregistered!\n", "Event Foo\n"}));
+    EXPECT_EQ(LogCapture::Lines(),
+              (std::vector<std::string>{"CEventQueue 1 Events not unregistered!\n", "Event Foo\n"}));
     LogCapture::Lines().clear();
     { CEventQueue clean; }
     EXPECT_TRUE(LogCapture::Lines().empty());

@@ -179,8 +179,8 @@ TEST_F(ListenerListTest, RemoveAllEndsOnlyTheInnermostDelivery) {
     r[0].action = [&](const Message& m) {
         if (m.text != "outer") return false;
         list.RemoveAllListeners();
-        list.Dispatch(M("inner"));     // nobody is left to serve
-        list.AddListener(&r[2]);       // C comes back, but this delivery was told to end
+        list.Dispatch(M("inner"));  // nobody is left to serve
+        list.AddListener(&r[2]);    // C comes back, but this delivery was told to end
         return false;
     };
     list.Dispatch(M("outer"));

@@ -32,15 +32,15 @@ struct RecordingScreen : ITextScreen {
 class LevelFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("velkor-level-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() /
+                 ("velkor-level-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
         SetRandomState(1);
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    std::string Write(const std::vector<std::string>& lines, const char* eol = "\n",
-                      const char* name = "level.txt") {
+    std::string Write(const std::vector<std::string>& lines, const char* eol = "\n", const char* name = "level.txt") {
         std::string path = (folder / name).string();
         std::ofstream out(path, std::ios::binary);
         for (const std::string& l : lines) out << l << eol;
@@ -111,8 +111,8 @@ TEST_F(LevelFile, RefusesUnplayableLevels) {
         std::string row;
         const char* endurance;
     };
-    const Case cases[] = {{"x" + std::string(79, '.'), "50"},   // no hair at all
-                          {"3" + std::string(79, '.'), "0"},    // no patience
+    const Case cases[] = {{"x" + std::string(79, '.'), "50"},  // no hair at all
+                          {"3" + std::string(79, '.'), "0"},   // no patience
                           {"3" + std::string(79, '.'), "-5"}};
     for (const Case& c : cases) {
         CLevel level;
@@ -185,19 +185,11 @@ TEST(Level, DrawPicksGlyphAndColours) {
         {19, 0, 100, 0, 177, 13, 15},   // bare skin
         {20, 0, 100, 0, 250, 15, 13},   // thin foam on short hair: light magenta behind
         {80, 100, 100, 0, 219, 15, 0},  // thick foam on long hair: black behind
-        {40, 0, 100, 0, 176, 15, 13},
-        {60, 60, 100, 0, 177, 15, 0},
-        {0, 5, 100, 0, '.', 8, 13},
-        {0, 20, 100, 0, '.', 8, 13},
-        {0, 21, 100, 0, ':', 8, 13},
-        {0, 40, 49, 0, ';', 8, 4},      // hurt skin shows red
-        {0, 60, 100, 0, '!', 0, 13},
-        {0, 80, 100, 0, 'U', 0, 13},
-        {0, 100, 100, 1, '\\', 0, 13},
-        {0, 100, 100, 2, '/', 0, 13},
-        {0, 100, 100, 3, '#', 0, 13},
-        {0, 100, 50, 4, '*', 0, 13},
-        {0, 4, 100, 0, 177, 13, 15},    // hair below 5 shows as bare skin
+        {40, 0, 100, 0, 176, 15, 13},  {60, 60, 100, 0, 177, 15, 0}, {0, 5, 100, 0, '.', 8, 13},
+        {0, 20, 100, 0, '.', 8, 13},   {0, 21, 100, 0, ':', 8, 13},  {0, 40, 49, 0, ';', 8, 4},  // hurt skin shows red
+        {0, 60, 100, 0, '!', 0, 13},   {0, 80, 100, 0, 'U', 0, 13},  {0, 100, 100, 1, '\\', 0, 13},
+        {0, 100, 100, 2, '/', 0, 13},  {0, 100, 100, 3, '#', 0, 13}, {0, 100, 50, 4, '*', 0, 13},
+        {0, 4, 100, 0, 177, 13, 15},  // hair below 5 shows as bare skin
     };
     for (const Case& k : cases) {
         CLevel level;

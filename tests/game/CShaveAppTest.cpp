@@ -19,15 +19,15 @@ struct DisplayState {
 };
 
 std::ostream& operator<<(std::ostream& out, const DisplayState& d) {
-    return out << "page " << d.pageWidth << "x" << d.pageHeight << ", res " << d.resx << "x" << d.resy
-               << ", windowed " << d.windowedResx << "x" << d.windowedResy;
+    return out << "page " << d.pageWidth << "x" << d.pageHeight << ", res " << d.resx << "x" << d.resy << ", windowed "
+               << d.windowedResx << "x" << d.windowedResy;
 }
 
 DisplayState StateOf(CShaveApp& app) {
     CGfxPage* page = app.GetPage();
     const CVariables& s = app.Settings();
     return {page ? page->GetWidth() : 0, page ? page->GetHeight() : 0, s.GetInt("resx"), s.GetInt("resy"),
-            s.GetInt("windowed_resx"), s.GetInt("windowed_resy")};
+            s.GetInt("windowed_resx"),   s.GetInt("windowed_resy")};
 }
 
 // The text screen of one frame, drawn as the main loop draws it.

@@ -39,18 +39,18 @@ TEST_P(TextScreenOnPage, CellsDecodeBackToWhatWasPut) {
         int x, y;
         uint8_t c, fg, bg;
     };
-    const Put puts[] = {{0, 0, 'A', 15, 0},   {79, 24, 'z', 0, 7},   {10, 5, 177, 13, 15}, {11, 5, 219, 7, 0},
-                        {12, 5, 223, 8, 0},   {13, 5, '\\', 0, 13},  {14, 5, 180, 0, 8},   {15, 5, 250, 15, 13},
-                        {40, 12, ' ', 0, 7}};
+    const Put puts[] = {{0, 0, 'A', 15, 0}, {79, 24, 'z', 0, 7},  {10, 5, 177, 13, 15},
+                        {11, 5, 219, 7, 0}, {12, 5, 223, 8, 0},   {13, 5, '\\', 0, 13},
+                        {14, 5, 180, 0, 8}, {15, 5, 250, 15, 13}, {40, 12, ' ', 0, 7}};
     for (const Put& p : puts) screen.PutChar(p.x, p.y, p.c, p.fg, p.bg);
     std::vector<DecodedCell> cells = decoder.Decode(page, 0);
     struct Want {
         int x, y;
         uint8_t c, fg, bg;
     };
-    const Want wants[] = {{0, 0, 'A', 15, 0},   {79, 24, 'z', 0, 7}, {10, 5, 177, 13, 15}, {11, 5, ' ', 7, 7},
-                          {12, 5, 223, 8, 0},   {13, 5, '\\', 0, 13}, {14, 5, 180, 0, 8},  {15, 5, 250, 15, 13},
-                          {40, 12, ' ', 7, 7},  {1, 1, ' ', 0, 0}};
+    const Want wants[] = {{0, 0, 'A', 15, 0},  {79, 24, 'z', 0, 7},  {10, 5, 177, 13, 15}, {11, 5, ' ', 7, 7},
+                          {12, 5, 223, 8, 0},  {13, 5, '\\', 0, 13}, {14, 5, 180, 0, 8},   {15, 5, 250, 15, 13},
+                          {40, 12, ' ', 7, 7}, {1, 1, ' ', 0, 0}};
     for (const Want& w : wants) {
         const DecodedCell& d = cells[size_t(w.y * 80 + w.x)];
         EXPECT_EQ(d.c, w.c) << w.x << "," << w.y;
@@ -147,9 +147,9 @@ TEST(TextScreenFrame, MatchesClearingAndPuttingEachCell) {
         int x, y;
         uint8_t c, fg, bg;
     };
-    const Put puts[] = {{0, 0, 'A', 15, 0},   {79, 24, 'z', 0, 7},  {-1, 3, 219, 14, 4}, {80, 3, 219, 14, 4},
-                        {5, -1, 177, 13, 15}, {5, -8, 'x', 1, 2},   {6, 25, 'y', 3, 4},  {7, 33, 'q', 5, 6},
-                        {10, 5, 177, 13, 15}, {10, 5, 'B', 0, 8},   {40, 12, ' ', 0, 7}, {-2, -9, 250, 15, 13}};
+    const Put puts[] = {{0, 0, 'A', 15, 0},   {79, 24, 'z', 0, 7}, {-1, 3, 219, 14, 4}, {80, 3, 219, 14, 4},
+                        {5, -1, 177, 13, 15}, {5, -8, 'x', 1, 2},  {6, 25, 'y', 3, 4},  {7, 33, 'q', 5, 6},
+                        {10, 5, 177, 13, 15}, {10, 5, 'B', 0, 8},  {40, 12, ' ', 0, 7}, {-2, -9, 250, 15, 13}};
     for (const Case& c : cases) {
         CWinGPage framed, reference;
         ASSERT_TRUE(framed.Create(0, c.width, c.height, c.depth)) << c.what;
@@ -167,15 +167,18 @@ TEST(TextScreenFrame, MatchesClearingAndPuttingEachCell) {
         // puts, with cells left out, with looks whose glyphs are made by the block; put at the
         // frame's start and end.
         auto putBlocks = [&](uint8_t shift) {
-            const TextCell looks[] = {{'a', 15, 0}, {219, 7, 0}, {'b', 0, 7}, {177, 13, 15}, {'c', shift, 3},
-                                      {250, 15, 13}, {'d', 2, shift}};
-            const struct { int x, y, columns, rows; } blocks[] = {{10, 4, 3, 5}, {3, -2, 2, 6}, {78, 20, 4, 8},
-                                                                  {-1, 0, 2, 3}, {0, 24, 1, 1}, {20, 0, 5, 25},
-                                                                  {21, 30, 2, 2}, {30, 10, 0, 4}};
+            const TextCell looks[] = {{'a', 15, 0},    {219, 7, 0},   {'b', 0, 7},    {177, 13, 15},
+                                      {'c', shift, 3}, {250, 15, 13}, {'d', 2, shift}};
+            const struct {
+                int x, y, columns, rows;
+            } blocks[] = {{10, 4, 3, 5}, {3, -2, 2, 6},  {78, 20, 4, 8}, {-1, 0, 2, 3},
+                          {0, 24, 1, 1}, {20, 0, 5, 25}, {21, 30, 2, 2}, {30, 10, 0, 4}};
             for (const auto& block : blocks) {
                 std::vector<uint8_t> lookOf(size_t(block.columns * block.rows));
-                for (size_t i = 0; i < lookOf.size(); ++i) lookOf[i] = i % 5 == 2 ? kNoLook : uint8_t(i * 3 % std::size(looks));
-                screen.PutBlock(block.x, block.y, block.columns, block.rows, looks, int(std::size(looks)), lookOf.data());
+                for (size_t i = 0; i < lookOf.size(); ++i)
+                    lookOf[i] = i % 5 == 2 ? kNoLook : uint8_t(i * 3 % std::size(looks));
+                screen.PutBlock(block.x, block.y, block.columns, block.rows, looks, int(std::size(looks)),
+                                lookOf.data());
                 for (int x = 0; x < block.columns; ++x)
                     for (int y = 0; y < block.rows; ++y) {
                         const uint8_t look = lookOf[size_t(x * block.rows + y)];
@@ -201,8 +204,6 @@ TEST(TextScreenFrame, MatchesClearingAndPuttingEachCell) {
     }
 }
 
-TEST(TextScreen, KeyPacksCharacterBackgroundForeground) {
-    EXPECT_EQ(CTextScreen::Key(0x41, 0xE, 0x3), 0xE341u);
-}
+TEST(TextScreen, KeyPacksCharacterBackgroundForeground) { EXPECT_EQ(CTextScreen::Key(0x41, 0xE, 0x3), 0xE341u); }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "game/GSGame.h"
-#include "game/GSMenu.h"
 #include "app/CStateMachine.h"
 #include "game/CShaveApp.h"
+#include "game/GSGame.h"
+#include "game/GSMenu.h"
 
 namespace {
 
@@ -174,8 +174,8 @@ TEST_F(GSGamePlay, BrushFoamsOncePerCellUntilTheSupplyRunsOut) {
     Step();
     EXPECT_EQ(game.Level.FoamSupply, 0);
     EXPECT_EQ(game.Level.Cell(12, 5).Foam, 10);
-    EXPECT_EQ(game.Level.Cell(12, 3).Foam, 5);   // the ring two rows up
-    EXPECT_EQ(game.Level.Cell(10, 3).Foam, 0);   // corners of the 5 × 5 are left out
+    EXPECT_EQ(game.Level.Cell(12, 3).Foam, 5);  // the ring two rows up
+    EXPECT_EQ(game.Level.Cell(10, 3).Foam, 0);  // corners of the 5 × 5 are left out
     EXPECT_TRUE(host.sound.playing.count(kFoamId));
     Step();  // mouse still: nothing more
     EXPECT_EQ(game.Level.Cell(12, 5).Foam, 10);

@@ -39,7 +39,8 @@ void Make(CContextDescriptor& d, int depth, int w, int h) {
 void Pattern(CContextDescriptor& d) {
     uint32_t mask = d.GetDepth() >= 32 ? 0xFFFFFFFFu : (1u << (d.GetDepth() == 15 ? 16 : d.GetDepth())) - 1;
     for (int y = 0; y < d.GetHeight(); ++y)
-        for (int x = 0; x < d.GetWidth(); ++x) d.PutDirectPixel(x, y, (uint32_t(y * 37 + x * 11 + 5) * 0x01030507u) & mask);
+        for (int x = 0; x < d.GetWidth(); ++x)
+            d.PutDirectPixel(x, y, (uint32_t(y * 37 + x * 11 + 5) * 0x01030507u) & mask);
 }
 
 TEST(CContextDescriptorRoutines, SlotsFilledPerDepth) {
@@ -50,7 +51,7 @@ TEST(CContextDescriptorRoutines, SlotsFilledPerDepth) {
         const char* slots;
     };
     const Row rows[] = {
-        {1, "1111000000000"}, {4, "1111100000000"}, {8, "1111111000100"},  {15, "1111111101111"},
+        {1, "1111000000000"},  {4, "1111100000000"},  {8, "1111111000100"},  {15, "1111111101111"},
         {16, "1111111101101"}, {24, "1111111101110"}, {32, "1111111101110"}, {2, "0000000000000"},
     };
     for (const Row& r : rows) {
@@ -58,11 +59,12 @@ TEST(CContextDescriptorRoutines, SlotsFilledPerDepth) {
         CContextDescriptor d;
         ASSERT_TRUE(d.CreateData(8, 2, CImageData::FormatFromDepth(r.depth), r.depth == 2 ? 2 : 0));
         const auto& t = d.GetRoutines();
-        const bool filled[] = {t.putPixelRaw != nullptr,     t.hLineRaw != nullptr,       t.getPixelRgb != nullptr,
-                               t.copySpan != nullptr,        t.keyedCopySpan != nullptr,  t.copyPixel != nullptr,
-                               t.copyPixelMasked != nullptr, t.blendPixel != nullptr,     false,
-                               t.keyedBlendArea != nullptr,  t.alphaMapBlendArea != nullptr,
-                               t.scaledAlphaMapBlend != nullptr, t.blendFillRect != nullptr};
+        const bool filled[] = {
+            t.putPixelRaw != nullptr,     t.hLineRaw != nullptr,          t.getPixelRgb != nullptr,
+            t.copySpan != nullptr,        t.keyedCopySpan != nullptr,     t.copyPixel != nullptr,
+            t.copyPixelMasked != nullptr, t.blendPixel != nullptr,        false,
+            t.keyedBlendArea != nullptr,  t.alphaMapBlendArea != nullptr, t.scaledAlphaMapBlend != nullptr,
+            t.blendFillRect != nullptr};
         std::string got;
         for (bool f : filled) got += f ? '1' : '0';
         EXPECT_EQ(got, r.slots);
@@ -104,8 +106,8 @@ TEST(CContextDescriptorPixels, ColourToPixelPerDepth) {
         uint32_t colour, pixel;
     };
     const Row rows[] = {
-        {15, 0xFFFFFF, 0x7FFF}, {15, 0x080408, 0x0401}, {16, 0xFFFFFF, 0xFFFF}, {16, 0x080408, 0x0821},
-        {24, 0xAB123456, 0x123456}, {32, 0xAB123456, 0xAB123456},
+        {15, 0xFFFFFF, 0x7FFF}, {15, 0x080408, 0x0401},     {16, 0xFFFFFF, 0xFFFF},
+        {16, 0x080408, 0x0821}, {24, 0xAB123456, 0x123456}, {32, 0xAB123456, 0xAB123456},
     };
     for (const Row& r : rows) {
         CContextDescriptor d;
@@ -123,8 +125,10 @@ TEST(CContextDescriptorPixels, PutAndGetRoundTripPerDepth) {
         uint32_t colour, stored, readBack;
     };
     const Row rows[] = {
-        {15, 0xFF8008, 0x7E01, 0xFF8308}, {16, 0xFF8008, 0xFC01, 0xFF8108},
-        {24, 0xFF8008, 0xFF8008, 0xFF8008}, {32, 0xFF8008, 0xFF8008, 0xFF8008},
+        {15, 0xFF8008, 0x7E01, 0xFF8308},
+        {16, 0xFF8008, 0xFC01, 0xFF8108},
+        {24, 0xFF8008, 0xFF8008, 0xFF8008},
+        {32, 0xFF8008, 0xFF8008, 0xFF8008},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.depth);
@@ -181,8 +185,8 @@ TEST(CContextDescriptorLines, HLineRawFillsExactlyTheSpanInsideTheClip) {
     };
     // Byte-boundary cases for 1 bit, nibble cases for 4 bits, reversed ends, clipped ends.
     const Row rows[] = {
-        {1, 3, 20}, {1, 8, 23}, {1, 5, 6}, {1, 0, 39}, {4, 3, 10}, {4, 2, 9}, {4, 5, 5}, {4, 0, 39},
-        {8, 7, 2},  {15, 1, 30}, {16, -5, 4}, {24, 35, 60}, {32, 0, 0},
+        {1, 3, 20}, {1, 8, 23}, {1, 5, 6},   {1, 0, 39},  {4, 3, 10},   {4, 2, 9},  {4, 5, 5},
+        {4, 0, 39}, {8, 7, 2},  {15, 1, 30}, {16, -5, 4}, {24, 35, 60}, {32, 0, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.depth << ": " << r.x1 << ".." << r.x2);
@@ -233,7 +237,8 @@ TEST(CContextDescriptorSpans, FourBitSpansKeepNibbleAlignment) {
 }
 
 TEST(CContextDescriptorSpans, OneBitSpansOfAnyLengthAndAlignment) {
-    const int cases[][3] = {{0, 0, 8}, {0, 0, 30}, {3, 3, 25}, {3, 5, 25}, {7, 0, 9}, {1, 9, 33}, {0, 1, 47}, {5, 2, 4}};
+    const int cases[][3] = {{0, 0, 8}, {0, 0, 30}, {3, 3, 25}, {3, 5, 25},
+                            {7, 0, 9}, {1, 9, 33}, {0, 1, 47}, {5, 2, 4}};
     for (auto& c : cases) CheckSpan(1, c[0], c[1], c[2]);
 }
 
@@ -299,8 +304,10 @@ TEST(CContextDescriptorCopyArea, ClipsAgainstBothRectangles) {
         Make(target, 8, 8, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) source.PutDirectPixel(x, y, uint32_t(16 * y + x + 1));
-        if (c.sourceClip[2] >= 0) source.SetClipRect(c.sourceClip[0], c.sourceClip[1], c.sourceClip[2], c.sourceClip[3]);
-        if (c.targetClip[2] >= 0) target.SetClipRect(c.targetClip[0], c.targetClip[1], c.targetClip[2], c.targetClip[3]);
+        if (c.sourceClip[2] >= 0)
+            source.SetClipRect(c.sourceClip[0], c.sourceClip[1], c.sourceClip[2], c.sourceClip[3]);
+        if (c.targetClip[2] >= 0)
+            target.SetClipRect(c.targetClip[0], c.targetClip[1], c.targetClip[2], c.targetClip[3]);
         source.CopyArea(c.x, c.y, c.w, c.h, c.toX, c.toY, &target);
         auto inside = [](const CContextDescriptor& d, int x, int y) {
             return x >= d.GetClipLeft() && x <= d.GetClipRight() && y >= d.GetClipTop() && y <= d.GetClipBottom();
@@ -423,7 +430,7 @@ TEST(CContextDescriptorBlend, GenericBlendGoesThroughColours) {
     Make(target, 8, 2, 1);
     for (CContextDescriptor* d : {&source, &target}) {
         d->GetPalette()->SetColor(1, 200, 100, 50);
-        d->GetPalette()->SetColor(2, 100, 50, 25);  // black and entry 1 blended at 128
+        d->GetPalette()->SetColor(2, 100, 50, 25);   // black and entry 1 blended at 128
         d->GetPalette()->SetColor(5, 200, 100, 50);  // the same colour as entry 1
     }
     source.PutDirectPixel(0, 0, 1);
@@ -459,7 +466,7 @@ TEST(CContextDescriptorBlend, KeyedBlendArea) {
         {15, 0xFF0000, 0x7C00, 0x03FF, 0x7C00, 100, 0x498C},  // key given as a colour
         {16, 0xFF0000, 0xF800, 0x07FF, 0xF800, 100, 0x930C},
         {16, 0xFF0000, 0xF800, 0x07FF, 0xF800, 255, 0x07FF},
-        {24, 0xF0E0D0, 0xF0E0D0, 0xF0E0D1, 0x102030, 8, 0x485058},  // alpha on the 0..32 scale
+        {24, 0xF0E0D0, 0xF0E0D0, 0xF0E0D1, 0x102030, 8, 0x485058},            // alpha on the 0..32 scale
         {32, 0x00F0E0D0, 0x00F0E0D0, 0x01F0E0D0, 0xAA102030, 8, 0xAA485058},  // key compares the word
         {32, 0x00F0E0D0, 0x00F0E0D0, 0x01F0E0D0, 0xAA102030, 32, 0xAAF0E0D0},
     };
@@ -601,32 +608,32 @@ TEST(CContextDescriptorAttach, PageWithOrigin) {
         {"beyond the right edge", 70, 0, {0, 0, 63, 31}, true, 0, 0, 0, 0, 0, 0, 0},
     };
     for (int depth : {15, 16})
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " at depth " + std::to_string(depth));
-        TestPage page(64, 32, depth);
-        page.SetClipRect(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
-        page.SetOrigin(c.originX, c.originY);
-        CContextDescriptor d;
-        ASSERT_TRUE(d.AttachPage(&page, nullptr));
-        EXPECT_FALSE(d.OwnsData());
-        EXPECT_EQ(d.GetDepth(), depth);
-        EXPECT_EQ(d.GetPitch(), 128);
-        EXPECT_EQ(d.IsClipEmpty(), c.empty);
-        if (c.empty) continue;
-        EXPECT_EQ(d.GetWidth(), c.width);
-        EXPECT_EQ(d.GetHeight(), c.height);
-        EXPECT_EQ(d.GetClipLeft(), c.clipLeft);
-        EXPECT_EQ(d.GetClipTop(), c.clipTop);
-        EXPECT_EQ(d.GetClipRight(), c.clipRight);
-        EXPECT_EQ(d.GetClipBottom(), c.clipBottom);
-        EXPECT_EQ(d.GetData() - page.GetBits(), c.offset);
-        // Drawing at the view's clip corners lands on the page at origin + position.
-        d.PutPixel(c.clipLeft, c.clipTop, 0xFFFFFF);
-        d.PutPixel(c.clipRight, c.clipBottom, 0xFFFFFF);
-        const uint32_t white = depth == 15 ? 0x7FFFu : 0xFFFFu;
-        EXPECT_EQ(page.GetPixel(c.originX + c.clipLeft, c.originY + c.clipTop), white);
-        EXPECT_EQ(page.GetPixel(c.originX + c.clipRight, c.originY + c.clipBottom), white);
-    }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at depth " + std::to_string(depth));
+            TestPage page(64, 32, depth);
+            page.SetClipRect(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+            page.SetOrigin(c.originX, c.originY);
+            CContextDescriptor d;
+            ASSERT_TRUE(d.AttachPage(&page, nullptr));
+            EXPECT_FALSE(d.OwnsData());
+            EXPECT_EQ(d.GetDepth(), depth);
+            EXPECT_EQ(d.GetPitch(), 128);
+            EXPECT_EQ(d.IsClipEmpty(), c.empty);
+            if (c.empty) continue;
+            EXPECT_EQ(d.GetWidth(), c.width);
+            EXPECT_EQ(d.GetHeight(), c.height);
+            EXPECT_EQ(d.GetClipLeft(), c.clipLeft);
+            EXPECT_EQ(d.GetClipTop(), c.clipTop);
+            EXPECT_EQ(d.GetClipRight(), c.clipRight);
+            EXPECT_EQ(d.GetClipBottom(), c.clipBottom);
+            EXPECT_EQ(d.GetData() - page.GetBits(), c.offset);
+            // Drawing at the view's clip corners lands on the page at origin + position.
+            d.PutPixel(c.clipLeft, c.clipTop, 0xFFFFFF);
+            d.PutPixel(c.clipRight, c.clipBottom, 0xFFFFFF);
+            const uint32_t white = depth == 15 ? 0x7FFFu : 0xFFFFu;
+            EXPECT_EQ(page.GetPixel(c.originX + c.clipLeft, c.originY + c.clipTop), white);
+            EXPECT_EQ(page.GetPixel(c.originX + c.clipRight, c.originY + c.clipBottom), white);
+        }
 }
 
 TEST(CContextDescriptorAttach, NegativeOriginKeepsDrawingOnThePage) {

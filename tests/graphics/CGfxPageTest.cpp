@@ -31,8 +31,8 @@ void ExpectOnlySpan(const CGfxPage& page, int x1, int x2, int y, uint32_t value,
 TEST(CGfxPage, SetupPageRoundsPitchAndClipsToThePage) {
     struct Case {
         int width, depth, pitch;
-    } cases[] = {{9, 1, 4}, {33, 1, 8}, {5, 4, 4}, {9, 4, 8}, {5, 8, 8}, {3, 15, 8}, {3, 16, 8},
-                 {5, 24, 16}, {640, 15, 1280}, {7, 32, 28}};
+    } cases[] = {{9, 1, 4},  {33, 1, 8}, {5, 4, 4},   {9, 4, 8},       {5, 8, 8},
+                 {3, 15, 8}, {3, 16, 8}, {5, 24, 16}, {640, 15, 1280}, {7, 32, 28}};
     for (const Case& c : cases) {
         MemoryPage page(c.width, 3, c.depth);
         EXPECT_EQ(page.GetPitch(), c.pitch) << c.width << "@" << c.depth;
@@ -46,11 +46,10 @@ TEST(CGfxPage, SetClipRect) {
         int x1, y1, x2, y2;
         int left, top, right, bottom;
     } cases[] = {
-        {-1, -1, -1, -1, 0, 0, 99, 49},   // whole page
-        {50, 50, 10, 10, 10, 10, 50, 49}, // corners ordered, bottom limited
-        {-5, -5, 20, 20, 0, 0, 20, 20},   // left and top clamped
-        {200, 100, 300, 400, 99, 49, 99, 49},
-        {-20, -20, -10, -10, 0, 0, 0, 0}, // right and bottom raised to 0
+        {-1, -1, -1, -1, 0, 0, 99, 49},                                          // whole page
+        {50, 50, 10, 10, 10, 10, 50, 49},                                        // corners ordered, bottom limited
+        {-5, -5, 20, 20, 0, 0, 20, 20},                                          // left and top clamped
+        {200, 100, 300, 400, 99, 49, 99, 49}, {-20, -20, -10, -10, 0, 0, 0, 0},  // right and bottom raised to 0
         {10, 5, 10, 5, 10, 5, 10, 5},
     };
     for (const Case& c : cases) {
@@ -77,16 +76,16 @@ TEST(CGfxPage, HLineFillsExactlyTheClippedSpanInEveryDepth) {
         int x1, x2;
         int expected1, expected2;
     } spans[] = {
-        {3, 20, 3, 20},  {20, 3, 3, 20},  {0, 39, 0, 39}, {5, 5, 5, 5},  {-10, 50, 0, 39},
-        {8, 15, 8, 15},  {9, 14, 9, 14},  {1, 6, 1, 6},   {7, 8, 7, 8},  {6, 17, 6, 17},
+        {3, 20, 3, 20}, {20, 3, 3, 20}, {0, 39, 0, 39}, {5, 5, 5, 5}, {-10, 50, 0, 39},
+        {8, 15, 8, 15}, {9, 14, 9, 14}, {1, 6, 1, 6},   {7, 8, 7, 8}, {6, 17, 6, 17},
     };
     for (int depth : kDepths)
         for (const Span& s : spans) {
             MemoryPage page(40, 3, depth);
             page.HLine(s.x1, s.x2, 1, ValueFor(depth));
-            ExpectOnlySpan(page, s.expected1, s.expected2, 1, ValueFor(depth),
-                           "depth " + std::to_string(depth) + " span " + std::to_string(s.x1) + ".." +
-                               std::to_string(s.x2));
+            ExpectOnlySpan(
+                page, s.expected1, s.expected2, 1, ValueFor(depth),
+                "depth " + std::to_string(depth) + " span " + std::to_string(s.x1) + ".." + std::to_string(s.x2));
         }
 }
 
@@ -168,9 +167,12 @@ TEST(CWinGPage, Create) {
         int pageWidth, pageHeight, pageDepth;
         uint32_t flags;
     } cases[] = {
-        {640, 300, 16, true, 640, 300, 15, 0x40000000}, {640, 300, 15, true, 640, 300, 15, 0x40000000},
-        {0, 0, 32, true, 1, 1, 32, 0},                  {10, 10, 8, true, 10, 10, 8, 0},
-        {10, 10, 1, true, 10, 10, 1, 0},                {10, 10, 12, false, 0, 0, 0, 0},
+        {640, 300, 16, true, 640, 300, 15, 0x40000000},
+        {640, 300, 15, true, 640, 300, 15, 0x40000000},
+        {0, 0, 32, true, 1, 1, 32, 0},
+        {10, 10, 8, true, 10, 10, 8, 0},
+        {10, 10, 1, true, 10, 10, 1, 0},
+        {10, 10, 12, false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -47,30 +47,30 @@ uint32_t Get(const CImageData& image, int x, int y = 0) {
 void MakeSource(CImageData& image, int format) {
     ASSERT_TRUE(image.CreateData(3, 1, format));
     switch (format) {
-        case FMT_PAL8:
-        case FMT_PAL4:
-            image.GetPalette()->SetColor(1, 0xFF, 0x80, 0x08);
-            image.GetPalette()->SetColor(2, 0x08, 0x10, 0x18);
-            image.GetPalette()->SetColor(3, 0xFF, 0xFF, 0xFF);
-            if (format == FMT_PAL8) {
-                image.GetData()[0] = 1, image.GetData()[1] = 2, image.GetData()[2] = 3;
-            } else {
-                image.GetData()[0] = 0x12, image.GetData()[1] = 0x30;
-            }
-            break;
-        case FMT_PAL1:  // A, K, A
-            image.GetPalette()->SetColor(0, 0x08, 0x10, 0x18);
-            image.GetPalette()->SetColor(1, 0xFF, 0x80, 0x08);
-            image.GetData()[0] = 0xA0;
-            break;
-        case FMT_A1R5G5B5: Put(image, 0, 0xFE01), Put(image, 1, 0x8443), Put(image, 2, 0x7E01); break;
-        case FMT_R5G5B5: Put(image, 0, 0x7E01), Put(image, 1, 0x0443), Put(image, 2, 0x7FFF); break;
-        case FMT_R5G6B5: Put(image, 0, 0xFC01), Put(image, 1, 0x0883), Put(image, 2, 0xFFFF); break;
-        case FMT_R8G8B8: Put(image, 0, kA), Put(image, 1, kKey), Put(image, 2, kW); break;
-        // The spare byte of K is not part of the colour.
-        case FMT_X8R8G8B8: Put(image, 0, kA), Put(image, 1, 0xAB081018), Put(image, 2, kW); break;
-        case FMT_A8R8G8B8: Put(image, 0, 0xFFFF8008), Put(image, 1, 0x80081018), Put(image, 2, 0x40FFFFFF); break;
-        case FMT_A8: Put(image, 0, 0xFF), Put(image, 1, 0x00), Put(image, 2, 0x40); break;
+    case FMT_PAL8:
+    case FMT_PAL4:
+        image.GetPalette()->SetColor(1, 0xFF, 0x80, 0x08);
+        image.GetPalette()->SetColor(2, 0x08, 0x10, 0x18);
+        image.GetPalette()->SetColor(3, 0xFF, 0xFF, 0xFF);
+        if (format == FMT_PAL8) {
+            image.GetData()[0] = 1, image.GetData()[1] = 2, image.GetData()[2] = 3;
+        } else {
+            image.GetData()[0] = 0x12, image.GetData()[1] = 0x30;
+        }
+        break;
+    case FMT_PAL1:  // A, K, A
+        image.GetPalette()->SetColor(0, 0x08, 0x10, 0x18);
+        image.GetPalette()->SetColor(1, 0xFF, 0x80, 0x08);
+        image.GetData()[0] = 0xA0;
+        break;
+    case FMT_A1R5G5B5: Put(image, 0, 0xFE01), Put(image, 1, 0x8443), Put(image, 2, 0x7E01); break;
+    case FMT_R5G5B5: Put(image, 0, 0x7E01), Put(image, 1, 0x0443), Put(image, 2, 0x7FFF); break;
+    case FMT_R5G6B5: Put(image, 0, 0xFC01), Put(image, 1, 0x0883), Put(image, 2, 0xFFFF); break;
+    case FMT_R8G8B8: Put(image, 0, kA), Put(image, 1, kKey), Put(image, 2, kW); break;
+    // The spare byte of K is not part of the colour.
+    case FMT_X8R8G8B8: Put(image, 0, kA), Put(image, 1, 0xAB081018), Put(image, 2, kW); break;
+    case FMT_A8R8G8B8: Put(image, 0, 0xFFFF8008), Put(image, 1, 0x80081018), Put(image, 2, 0x40FFFFFF); break;
+    case FMT_A8: Put(image, 0, 0xFF), Put(image, 1, 0x00), Put(image, 2, 0x40); break;
     }
 }
 
@@ -172,8 +172,8 @@ TEST(CImageDataConvert, UnlistedPairsFailWithTheirIds) {
         ASSERT_TRUE(target.CreateData(2, 1, to));
         EXPECT_FALSE(source.ConvertInto(&target, true, kKey));
         ASSERT_EQ(Logged().size(), 1u);
-        EXPECT_EQ(Logged()[0], "CImageData::ConvertInto missing conversion code from " + std::to_string(from) +
-                                   " to " + std::to_string(to) + "\n");
+        EXPECT_EQ(Logged()[0], "CImageData::ConvertInto missing conversion code from " + std::to_string(from) + " to " +
+                                   std::to_string(to) + "\n");
     }
 }
 

@@ -35,7 +35,11 @@ TEST(PutImage, ClipsWithAndWithoutMirroring) {
         std::vector<std::vector<uint32_t>> expected;
     } cases[] = {
         {"left edge drops the first columns", -3, 0, 0, {{4, 5, 0, 0}, {14, 15, 0, 0}}},
-        {"mirrored: the last columns go instead", -3, 0, PUT_TRANSPARENT | PUT_MIRROR_X, {{2, 1, 0, 0}, {12, 11, 0, 0}}},
+        {"mirrored: the last columns go instead",
+         -3,
+         0,
+         PUT_TRANSPARENT | PUT_MIRROR_X,
+         {{2, 1, 0, 0}, {12, 11, 0, 0}}},
         {"top edge", 0, -1, 0, {{11, 12, 13, 14}, {0, 0, 0, 0}}},
         {"mirrored top to bottom", 0, -1, PUT_TRANSPARENT | PUT_MIRROR_Y, {{1, 2, 3, 4}, {0, 0, 0, 0}}},
         {"both mirrors", 0, 0, PUT_TRANSPARENT | PUT_MIRROR_X | PUT_MIRROR_Y, {{15, 14, 13, 12}, {5, 4, 3, 2}}},
@@ -227,8 +231,7 @@ TEST(PutImage, AlphaSectorPerDepth) {
         {15, 0x7FFF, 0x0000, 255, 0x0000},  // d = 31: 31 / 32 truncates to 0
         {16, 0x0000, 0xFFFF, 128, 0x7BEF},  // red 15, green 31, blue 15
         {16, 0xF800, 0x07E0, 64, 0xB9E0},   // d = 8: red 31*24/32 = 23, green 63*8/32 = 15
-        {24, 0x204060, 0xFFFFFF, 128, 0x8F9FAF},
-        {32, 0xAA204060, 0xFFFFFF, 128, 0xAA8F9FAF},  // the fourth byte stays
+        {24, 0x204060, 0xFFFFFF, 128, 0x8F9FAF}, {32, 0xAA204060, 0xFFFFFF, 128, 0xAA8F9FAF},  // the fourth byte stays
     };
     for (const Case& c : cases) {
         uint8_t dest[4] = {};

@@ -28,8 +28,20 @@ bool LoadBytes(CImage& image, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> Header(uint8_t kind, uint8_t depth, uint16_t width, uint16_t height, uint32_t key) {
-    return {kind, depth, 1, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8),
-            uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16), uint8_t(key >> 24)};
+    return {kind,
+            depth,
+            1,
+            0,
+            0,
+            0,
+            uint8_t(width),
+            uint8_t(width >> 8),
+            uint8_t(height),
+            uint8_t(height >> 8),
+            uint8_t(key),
+            uint8_t(key >> 8),
+            uint8_t(key >> 16),
+            uint8_t(key >> 24)};
 }
 
 std::string TempPath(const char* name) { return std::string(VELKOR_BINARY_DIR) + "/" + name; }
@@ -40,8 +52,8 @@ TEST(ImageFile, BytesOfASaved2x2Image) {
     CImage image(2, 2, 16, 0, 0x12345678);
     image.SetPixel(0, 0, 0xA1B2);
     image.SetPixel(1, 1, 0xC3D4);
-    std::vector<uint8_t> expected = {0x01, 0x10, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x02, 0x00,
-                                     0x78, 0x56, 0x34, 0x12, 0xB2, 0xA1, 0, 0, 0, 0, 0xD4, 0xC3};
+    std::vector<uint8_t> expected = {0x01, 0x10, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x02, 0x00, 0x78,
+                                     0x56, 0x34, 0x12, 0xB2, 0xA1, 0,    0,    0,    0,    0xD4, 0xC3};
     EXPECT_EQ(Saved(image, false, nullptr), expected);
 
     std::string path = TempPath("two_by_two.igf");
@@ -66,8 +78,8 @@ TEST(ImageFile, KindAndSectionsFollowTheArguments) {
         bool withList, withPalette;
         uint8_t kind;
         size_t size;
-    } cases[] = {{false, false, 1, 16}, {true, false, 5, 16 + 4 + 4}, {false, true, 6, 16 + 769},
-                 {true, true, 7, 16 + 8 + 769}};
+    } cases[] = {
+        {false, false, 1, 16}, {true, false, 5, 16 + 4 + 4}, {false, true, 6, 16 + 769}, {true, true, 7, 16 + 8 + 769}};
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = Saved(image, c.withList, c.withPalette ? &palette : nullptr);
         ASSERT_EQ(bytes.size(), c.size) << int(c.kind);

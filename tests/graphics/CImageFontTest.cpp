@@ -17,12 +17,10 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kRed = 0xFF0000;
 
 // A 32-bit image of one colour with key 0.
-CImage* Solid(int width, int height, uint32_t colour = kWhite)
-{
+CImage* Solid(int width, int height, uint32_t colour = kWhite) {
     auto* image = new CImage(width, height, 32, 0, 0);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image->SetPixel(x, y, colour);
+        for (int x = 0; x < width; ++x) image->SetPixel(x, y, colour);
     return image;
 }
 
@@ -48,20 +46,17 @@ const std::vector<WidthCase> kWidthCases = {
 
 class TextWidths : public testing::TestWithParam<WidthCase> {};
 
-TEST_P(TextWidths, Measure)
-{
+TEST_P(TextWidths, Measure) {
     const WidthCase& c = GetParam();
     CImageFont font(c.fixed);
-    for (auto [code, width] : c.glyphWidths)
-        font.SetGlyph(code, Solid(width, 10));
+    for (auto [code, width] : c.glyphWidths) font.SetGlyph(code, Solid(width, 10));
     EXPECT_EQ(font.TextWidth(c.text.c_str()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(CImageFont, TextWidths, testing::ValuesIn(kWidthCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CImageFont, ConstructionAndSetFixed)
-{
+TEST(CImageFont, ConstructionAndSetFixed) {
     CImageFont font(false);
     EXPECT_FALSE(font.IsFixed());
     EXPECT_EQ(font.GetSpacing(), 1);
@@ -74,8 +69,7 @@ TEST(CImageFont, ConstructionAndSetFixed)
     EXPECT_EQ(font.GetGlyph('a').image, nullptr);  // SetFixed drops every glyph
 }
 
-TEST(CImageFont, SetGlyphReplacesTheImage)
-{
+TEST(CImageFont, SetGlyphReplacesTheImage) {
     CImageFont font(false);
     font.SetGlyph('a', Solid(5, 5));
     font.SetGlyph('a', Solid(3, 4));  // the first image is freed (the sanitizer build checks)
@@ -84,8 +78,7 @@ TEST(CImageFont, SetGlyphReplacesTheImage)
     EXPECT_EQ(font.TextWidth("a"), 0);
 }
 
-TEST(CImageFont, TextHeightIsTheTallestGlyph)
-{
+TEST(CImageFont, TextHeightIsTheTallestGlyph) {
     CImageFont font(false);
     font.SetGlyph('a', Solid(3, 7));
     font.SetGlyph('g', Solid(3, 11));
@@ -103,8 +96,7 @@ protected:
     CWinGPage page;
 };
 
-TEST_F(PrintTextOnPage, AutoFlagsKeyGlyphsWithoutAListOnBlack)
-{
+TEST_F(PrintTextOnPage, AutoFlagsKeyGlyphsWithoutAListOnBlack) {
     page.FillRect(0, 0, 39, 19, kRed);
     CImageFont font(false);
     auto* glyph = Solid(3, 2);
@@ -114,13 +106,12 @@ TEST_F(PrintTextOnPage, AutoFlagsKeyGlyphsWithoutAListOnBlack)
     EXPECT_EQ(At(2, 5), kWhite);
     EXPECT_EQ(At(3, 5), kRed);
     EXPECT_EQ(At(4, 6), kWhite);
-    EXPECT_EQ(At(5, 5), kRed);  // the spacing column
+    EXPECT_EQ(At(5, 5), kRed);    // the spacing column
     EXPECT_EQ(At(6, 5), kWhite);  // second glyph at 2 + 3 + 1
     EXPECT_EQ(At(7, 5), kRed);
 }
 
-TEST_F(PrintTextOnPage, OpaqueFlagsDrawTheKey)
-{
+TEST_F(PrintTextOnPage, OpaqueFlagsDrawTheKey) {
     page.FillRect(0, 0, 39, 19, kRed);
     CImageFont font(false);
     auto* glyph = Solid(3, 2);
@@ -130,8 +121,7 @@ TEST_F(PrintTextOnPage, OpaqueFlagsDrawTheKey)
     EXPECT_EQ(At(1, 0), 0u);
 }
 
-TEST_F(PrintTextOnPage, FixedFontAdvancesByCellAndSkipsMissingGlyphs)
-{
+TEST_F(PrintTextOnPage, FixedFontAdvancesByCellAndSkipsMissingGlyphs) {
     CImageFont font(true);
     font.SetGlyph('w', Solid(6, 2));
     font.SetGlyph('i', Solid(1, 2));
@@ -141,15 +131,13 @@ TEST_F(PrintTextOnPage, FixedFontAdvancesByCellAndSkipsMissingGlyphs)
     EXPECT_EQ(At(14, 0), 0u);
 }
 
-TEST_F(PrintTextOnPage, NullTextIsRefused)
-{
+TEST_F(PrintTextOnPage, NullTextIsRefused) {
     CImageFont font(false);
     EXPECT_FALSE(font.PrintText(&page, 0, 0, nullptr, 0, nullptr));
     EXPECT_TRUE(font.PrintText(&page, 0, 0, "", 0, nullptr));
 }
 
-TEST_F(PrintTextOnPage, GlyphOffsetsMoveTheImage)
-{
+TEST_F(PrintTextOnPage, GlyphOffsetsMoveTheImage) {
     CImageFont font(false);
     font.SetGlyph('a', Solid(1, 1));
     const_cast<FontGlyph&>(font.GetGlyph('a')).offsetX = 3;
@@ -159,8 +147,7 @@ TEST_F(PrintTextOnPage, GlyphOffsetsMoveTheImage)
     EXPECT_EQ(At(1, 1), 0u);
 }
 
-TEST(CImageFontDefault, WhiteInkOverDarkGreyShadowOnBlack)
-{
+TEST(CImageFontDefault, WhiteInkOverDarkGreyShadowOnBlack) {
     std::unique_ptr<CImageFont> font(CImageFont::CreateDefaultFont(32));
     ASSERT_NE(font, nullptr);
     EXPECT_FALSE(font->IsFixed());
@@ -191,8 +178,7 @@ TEST(CImageFontDefault, WhiteInkOverDarkGreyShadowOnBlack)
     EXPECT_GT(font->TextWidth("Velkor V1.01"), 40);
 }
 
-TEST(CImageFontDefault, ConvertsToTheRequestedDepth)
-{
+TEST(CImageFontDefault, ConvertsToTheRequestedDepth) {
     std::unique_ptr<CImageFont> font(CImageFont::CreateDefaultFont(16));
     EXPECT_EQ(font->GetGlyph('A').image->GetDepth(), 16);
 }
@@ -207,16 +193,21 @@ struct DepthCase {
 };
 
 const std::vector<DepthCase> kDepthCases = {
-    {"OneBit", 1, PUT_AUTO},          {"FourBit", 4, PUT_AUTO},          {"EightBit", 8, PUT_AUTO},
-    {"EightBitKeyed", 8, PUT_TRANSPARENT}, {"FourBitKeyed", 4, PUT_TRANSPARENT}, {"OneBitKeyed", 1, PUT_TRANSPARENT},
-    {"Fifteen", 15, PUT_AUTO},        {"Sixteen", 16, PUT_AUTO},         {"TwentyFour", 24, PUT_AUTO},
+    {"OneBit", 1, PUT_AUTO},
+    {"FourBit", 4, PUT_AUTO},
+    {"EightBit", 8, PUT_AUTO},
+    {"EightBitKeyed", 8, PUT_TRANSPARENT},
+    {"FourBitKeyed", 4, PUT_TRANSPARENT},
+    {"OneBitKeyed", 1, PUT_TRANSPARENT},
+    {"Fifteen", 15, PUT_AUTO},
+    {"Sixteen", 16, PUT_AUTO},
+    {"TwentyFour", 24, PUT_AUTO},
     {"ThirtyTwo", 32, PUT_AUTO},
 };
 
 class DefaultFontOnEveryDepth : public testing::TestWithParam<DepthCase> {};
 
-TEST_P(DefaultFontOnEveryDepth, DrawsInkKeyedAndLogsNothing)
-{
+TEST_P(DefaultFontOnEveryDepth, DrawsInkKeyedAndLogsNothing) {
     const DepthCase& c = GetParam();
     CWinGPage page;
     ASSERT_TRUE(page.Create(0, 120, 20, c.depth));
@@ -230,8 +221,7 @@ TEST_P(DefaultFontOnEveryDepth, DrawsInkKeyedAndLogsNothing)
     }
     uint32_t ink, paper;
     if (entries) {
-        if (entries > 2)
-            palette.SetColor(entries / 2, 0xC0, 0, 0);
+        if (entries > 2) palette.SetColor(entries / 2, 0xC0, 0, 0);
         page.SetPalette(palette);
         ink = 0;
         paper = entries > 2 ? entries / 2 : entries - 1;  // 1 bit: black is the only other colour
@@ -259,15 +249,13 @@ TEST_P(DefaultFontOnEveryDepth, DrawsInkKeyedAndLogsNothing)
     EXPECT_GT(inkPixels, 20);
     // The key cuts the glyphs' black out: the paper shows between the letters.
     EXPECT_GT(paperPixels, 120 * 20 / 2);
-    for (int x = 0; x < 120; ++x)
-        EXPECT_EQ(page.GetPixel(x, 0), paper) << x;  // nothing above the text
+    for (int x = 0; x < 120; ++x) EXPECT_EQ(page.GetPixel(x, 0), paper) << x;  // nothing above the text
 }
 
 INSTANTIATE_TEST_SUITE_P(CImageFontDefault, DefaultFontOnEveryDepth, testing::ValuesIn(kDepthCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CImageFontDefault, PaletteGlyphsTakeTheNearestEntriesAndBlackIsTheKey)
-{
+TEST(CImageFontDefault, PaletteGlyphsTakeTheNearestEntriesAndBlackIsTheKey) {
     CPalette palette;  // 256 black entries but three
     palette.SetColor(0, 0x40, 0x80, 0xC0);
     palette.SetColor(7, 0xF0, 0xF0, 0xE0);  // near white
@@ -296,8 +284,7 @@ TEST(CImageFontDefault, PaletteGlyphsTakeTheNearestEntriesAndBlackIsTheKey)
 
 std::vector<std::string> g_logged;
 
-TEST(CImageFontDefault, WithoutTypefacesTheBuiltinFaceIsUsedAndLogged)
-{
+TEST(CImageFontDefault, WithoutTypefacesTheBuiltinFaceIsUsedAndLogged) {
     VELKOR_SKIP_WITHOUT_BARE_FONTS();
     NoFontsEnvironment noFonts;
     g_logged.clear();

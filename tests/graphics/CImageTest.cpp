@@ -9,8 +9,8 @@ TEST(CImage, CreateSizesAndZeroFills) {
     struct Case {
         int width, height, depth;
         uint32_t lineBytes;
-    } cases[] = {{9, 2, 1, 2}, {3, 2, 4, 2}, {4, 2, 4, 2}, {5, 2, 8, 5}, {5, 2, 15, 10},
-                 {5, 2, 16, 10}, {5, 2, 24, 15}, {5, 2, 32, 20}};
+    } cases[] = {{9, 2, 1, 2},   {3, 2, 4, 2},   {4, 2, 4, 2},   {5, 2, 8, 5},
+                 {5, 2, 15, 10}, {5, 2, 16, 10}, {5, 2, 24, 15}, {5, 2, 32, 20}};
     for (const Case& c : cases) {
         CImage image(c.width, c.height, c.depth, 7, 0x1234);
         EXPECT_EQ(image.LineBytes(), c.lineBytes) << c.width << "@" << c.depth;
@@ -112,9 +112,9 @@ TEST(CImage, GetSubImageClipsAtTheEdges) {
         bool made;
         int copiedWidth, copiedHeight;
     } cases[] = {
-        {0, 0, 8, 6, true, 8, 6},  {8, 0, 8, 3, true, 2, 3}, {2, 4, 3, 5, true, 3, 2},
-        {9, 5, 1, 1, true, 1, 1},  {10, 0, 2, 2, false, 0, 0}, {0, 6, 2, 2, false, 0, 0},
-        {-1, 0, 2, 2, false, 0, 0},  // -1 is 65535 as an unsigned 16-bit position
+        {0, 0, 8, 6, true, 8, 6},   {8, 0, 8, 3, true, 2, 3},  {2, 4, 3, 5, true, 3, 2},   {9, 5, 1, 1, true, 1, 1},
+        {10, 0, 2, 2, false, 0, 0}, {0, 6, 2, 2, false, 0, 0}, {-1, 0, 2, 2, false, 0, 0},  // -1 is 65535 as an
+                                                                                            // unsigned 16-bit position
     };
     for (const Case& c : cases) {
         std::unique_ptr<CImage> part(sheet.GetSubImage(c.x, c.y, c.w, c.h));

@@ -23,8 +23,8 @@ TEST(ChannelRules, PackWidenAndMoveGreen) {
     struct Case {
         uint32_t r, g, b;
         uint16_t p15, p16;
-    } packs[] = {{255, 255, 255, 0x7FFF, 0xFFFF}, {8, 4, 8, 0x0401, 0x0821}, {0, 0, 0, 0, 0},
-                 {255, 0, 0, 0x7C00, 0xF800}, {0, 255, 0, 0x03E0, 0x07E0}, {7, 3, 7, 0, 0}};
+    } packs[] = {{255, 255, 255, 0x7FFF, 0xFFFF}, {8, 4, 8, 0x0401, 0x0821},   {0, 0, 0, 0, 0},
+                 {255, 0, 0, 0x7C00, 0xF800},     {0, 255, 0, 0x03E0, 0x07E0}, {7, 3, 7, 0, 0}};
     for (const auto& c : packs) {
         EXPECT_EQ(Pack15(c.r, c.g, c.b), c.p15) << c.r << "," << c.g << "," << c.b;
         EXPECT_EQ(Pack16(c.r, c.g, c.b), c.p16) << c.r << "," << c.g << "," << c.b;

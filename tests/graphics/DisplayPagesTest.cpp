@@ -72,8 +72,8 @@ TEST_F(DisplayPages, FullScreenTakesTheDisplaysLayout) {
         int requested, layout;
         int depth;
         uint32_t flags;
-    } cases[] = {{16, 16, 16, 0xA0000000}, {15, 16, 16, 0xA0000000}, {16, 15, 15, 0xC0000000},
-                 {32, 16, 32, 0}, {8, 16, 8, 0}};
+    } cases[] = {
+        {16, 16, 16, 0xA0000000}, {15, 16, 16, 0xA0000000}, {16, 15, 15, 0xC0000000}, {32, 16, 32, 0}, {8, 16, 8, 0}};
     for (const Case& c : cases) {
         plat::headless::SetFullscreen16BitLayout(c.layout);
         CDirectXPage page;

@@ -28,8 +28,12 @@ TEST(PngExport, EveryDepthGivesTheSameColours) {
         uint32_t white, grey, black;
         uint8_t greyLevel;
     } cases[] = {
-        {15, 0x7FFF, 0x4210, 0, 131}, {16, 0xFFFF, 0x8410, 0, 131},  // widened 16 * 255 / 31; green 32 * 255 / 63 = 129
-        {24, 0xFFFFFF, 0x838383, 0, 131}, {32, 0xFFFFFF, 0x838383, 0, 131}, {8, 255, 131, 0, 131},
+        {15, 0x7FFF, 0x4210, 0, 131},
+        {16, 0xFFFF, 0x8410, 0, 131},  // widened 16 * 255 / 31; green 32 * 255 / 63 =
+                                       // 129
+        {24, 0xFFFFFF, 0x838383, 0, 131},
+        {32, 0xFFFFFF, 0x838383, 0, 131},
+        {8, 255, 131, 0, 131},
     };
     for (const Case& c : cases) {
         CImage image(3, 1, c.depth);

@@ -68,7 +68,7 @@ TEST_F(ComponentTree, AddAndRemoveSendTheirMessagesAndRemoveDoesNotDelete) {
     EXPECT_EQ(journal.TypesFor("d"), (std::vector<uint32_t>{kGuiAddedToParent, kGuiRemovedFromParent}));
     EXPECT_EQ(d->Parent(), nullptr);
     EXPECT_EQ(root.Children().size(), 3u);
-    root.RemoveChild(d);   // no longer a child: nothing
+    root.RemoveChild(d);  // no longer a child: nothing
     EXPECT_EQ(journal.Count("d", kGuiRemovedFromParent), 1);
     root.Update(0.0f);
     EXPECT_TRUE(std::find(journal.events.begin(), journal.events.end(), "delete d") == journal.events.end());
@@ -80,7 +80,7 @@ TEST_F(ComponentTree, RemovingAComponentClearsEveryReferenceIntoIt) {
     root.SetFocus(c1);
     root.SetModal(c1);
     root.SetCapture(c1);
-    root.HandleMessage(Mouse(kGuiMouseMove, 310, 210));   // routed to the capture; c is hovered by nobody
+    root.HandleMessage(Mouse(kGuiMouseMove, 310, 210));  // routed to the capture; c is hovered by nobody
     root.SetCapture(nullptr);
     root.HandleMessage(Mouse(kGuiMouseMove, 310, 210));
     root.SetCapture(c1);
@@ -97,7 +97,7 @@ TEST_F(ComponentTree, DestroyReachesEveryDescendantOnceAndDeletesAtCleanup) {
     CTestWindow* c2 = Add(*c1, "c2", 0, 0, 5, 5);
     journal.Clear();
     root.DestroyChild(c);
-    root.DestroyChild(c);   // already destroyed: nothing
+    root.DestroyChild(c);  // already destroyed: nothing
     for (const char* who : {"c", "c1", "c2"}) EXPECT_EQ(journal.Count(who, kGuiDestroying), 1) << who;
     for (CComponent* w : {static_cast<CComponent*>(c), static_cast<CComponent*>(c1), static_cast<CComponent*>(c2)}) {
         EXPECT_TRUE(w->IsDestroyed());
@@ -202,7 +202,7 @@ TEST_F(ComponentTree, MouseRouting) {
         const char* name;
         uint32_t type;
         GuiPoint point;
-        const char* receiver;   // null: nobody
+        const char* receiver;  // null: nobody
         uint32_t received;
         GuiPoint at;
         bool answer;
@@ -248,7 +248,7 @@ TEST_F(ComponentTree, ChildAnswerIsTheAnswer) {
 TEST_F(ComponentTree, HoverChangesSendLeaveOnlyToAMarkedChild) {
     root.HandleMessage(Mouse(kGuiMouseMove, 20, 25));
     EXPECT_EQ(root.Hovered(), a);
-    a->ChangeFlags(kCompMouseOver, 0);   // as a window class marks itself
+    a->ChangeFlags(kCompMouseOver, 0);  // as a window class marks itself
     root.HandleMessage(Mouse(kGuiMouseMove, 310, 210));
     EXPECT_EQ(root.Hovered(), c);
     EXPECT_EQ(journal.Count("a", kGuiMouseLeave), 1);
@@ -273,7 +273,7 @@ TEST_F(ComponentTree, CaptureTakesEveryMouseMessageWithEnterAndLeave) {
         std::vector<uint32_t> c1Gets;
     };
     const Step steps[] = {
-        {kGuiMouseMove, {20, 25}, {kGuiMouseMove}},   // over a, outside c1: still c1's
+        {kGuiMouseMove, {20, 25}, {kGuiMouseMove}},  // over a, outside c1: still c1's
         {kGuiMouseMove, {306, 207}, {kGuiMouseEnter, kGuiMouseMove}},
         {kGuiLButtonDown, {307, 207}, {kGuiLButtonDown}},
         {kGuiMouseMove, {400, 400}, {kGuiMouseLeave, kGuiMouseMove}},
@@ -300,7 +300,7 @@ TEST_F(ComponentTree, CaptureTakesEveryMouseMessageWithEnterAndLeave) {
 }
 
 TEST_F(ComponentTree, ModalComponentBlocksEverythingOutsideIt) {
-    c->SetModal(c);   // kept on the root whoever is asked
+    c->SetModal(c);  // kept on the root whoever is asked
     EXPECT_EQ(root.Modal(), c);
     EXPECT_TRUE(root.IsBlocked(a));
     EXPECT_FALSE(root.IsBlocked(c1));
@@ -313,7 +313,7 @@ TEST_F(ComponentTree, ModalComponentBlocksEverythingOutsideIt) {
 }
 
 TEST_F(ComponentTree, DraggingKeepsTheGrabOffsetUntilTheButtonsAreUp) {
-    root.BeginDrag(c1, {310, 210});   // c1 sits at (305,205) on screen: grabbed at (5,5)
+    root.BeginDrag(c1, {310, 210});  // c1 sits at (305,205) on screen: grabbed at (5,5)
     EXPECT_TRUE(c1->Flags() & kCompDragged);
     EXPECT_TRUE(root.HandleMessage(Mouse(kGuiLButtonDown, 20, 25)));
     EXPECT_TRUE(journal.TypesFor("a").empty()) << "a drag swallows everything but moves";
@@ -356,8 +356,8 @@ TEST_F(ComponentTree, UpdateWalksDepthFirstAndStopsEachQueueAtTheFirstHandledEnt
     for (uint32_t code : {1u, 2u, 3u}) c->Queue(GuiNotification{c, 0, code});
     root.Update(0.25f);
     EXPECT_FLOAT_EQ(root.Elapsed(), 0.25f);
-    EXPECT_EQ(journal.events, (std::vector<std::string>{"update a", "update b", "update c", "update c1",
-                                                        "c queued 1", "c queued 2"}));
+    EXPECT_EQ(journal.events,
+              (std::vector<std::string>{"update a", "update b", "update c", "update c1", "c queued 1", "c queued 2"}));
     EXPECT_EQ(c->QueuedCount(), 1u);
 }
 

@@ -68,11 +68,16 @@ TEST_F(GuiOnPage, NestedChildrenAreClippedToTheirParentsAndToThePage) {
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 40; ++x) {
             uint32_t expected = 0;
-            if (inside(x, y, 14, 9, 19, 13)) expected = kBlue;
-            else if (inside(x, y, 4, 4, 19, 13)) expected = kGreen;
-            else if (inside(x, y, 2, 2, 21, 15)) expected = kRed;
-            else if (inside(x, y, 35, 26, 39, 29)) expected = kYellow;
-            else if (inside(x, y, 34, 25, 39, 29)) expected = kGrey;
+            if (inside(x, y, 14, 9, 19, 13))
+                expected = kBlue;
+            else if (inside(x, y, 4, 4, 19, 13))
+                expected = kGreen;
+            else if (inside(x, y, 2, 2, 21, 15))
+                expected = kRed;
+            else if (inside(x, y, 35, 26, 39, 29))
+                expected = kYellow;
+            else if (inside(x, y, 34, 25, 39, 29))
+                expected = kGrey;
             if (page.GetPixel(x, y) != expected && ++wrong <= 5)
                 ADD_FAILURE() << "pixel (" << x << "," << y << ") is " << std::hex << page.GetPixel(x, y)
                               << ", expected " << expected;
@@ -105,7 +110,7 @@ TEST_F(GuiOnPage, SetClipMarksEmptyAndOffPageRectanglesClippedAway) {
         bool away;
     };
     const Case cases[] = {
-        {5, 5, 0, 10, true}, {5, 5, 10, 0, true}, {5, 5, -3, 10, true}, {45, 5, 10, 10, true},
+        {5, 5, 0, 10, true},    {5, 5, 10, 0, true},   {5, 5, -3, 10, true},    {45, 5, 10, 10, true},
         {5, -20, 10, 10, true}, {5, 5, 10, 10, false}, {35, 25, 10, 10, false},
     };
     for (const Case& k : cases) {

@@ -121,7 +121,7 @@ TEST_F(Frame, SetFocusTellsBothSidesAndTheRootsListeners) {
     journal.Clear();
     frame.SetFocus(a);
     frame.SetFocus(b);
-    frame.SetFocus(b);   // already focused: nothing
+    frame.SetFocus(b);  // already focused: nothing
     EXPECT_EQ(journal.TypesFor("a"), (std::vector<uint32_t>{kGuiFocusGained, kGuiFocusLost}));
     EXPECT_EQ(journal.TypesFor("b"), std::vector<uint32_t>{kGuiFocusGained});
     EXPECT_FALSE(a->Flags() & kCompFocused);
@@ -165,7 +165,7 @@ TEST_F(Frame, TabInsideAHiddenParentIsNotNavigation) {
     CTestWindow* in1 = Add(*box, "in1", 0, 0, 10, 10);
     Add(*box, "in2", 20, 0, 10, 10);
     frame.SetFocus(in1);
-    box->ChangeFlags(kCompHidden, 0);   // hidden without moving the focus
+    box->ChangeFlags(kCompHidden, 0);  // hidden without moving the focus
     EXPECT_FALSE(frame.HandleMessage(Key(kGuiKeyDown, CWindowFrame::kTabKey)));
     EXPECT_EQ(frame.GetFocus(), in1);
     EXPECT_EQ(journal.Count("in1", kGuiKeyDown), 0);
@@ -234,7 +234,7 @@ TEST_F(Frame, PushAndPopRestoreTheClipAndOrigin) {
     EXPECT_EQ(frame.clip, (GuiRect{10, 20, 110, 70}));
     EXPECT_EQ(frame.origin, (GuiPoint{3, 4}));
     EXPECT_EQ(frame.ClipDepth(), 0u);
-    frame.PopClip();   // empty stacks: nothing
+    frame.PopClip();  // empty stacks: nothing
     EXPECT_EQ(frame.clip, (GuiRect{10, 20, 110, 70}));
     x = y = w = h = ox = oy = -1;
     frame.GetClip(x, y, w, h, ox, oy);
@@ -243,17 +243,15 @@ TEST_F(Frame, PushAndPopRestoreTheClipAndOrigin) {
 
 TEST_F(Frame, DrawClipsEachChildToItsRectangleAndClientArea) {
     CTestWindow* outer = Add(frame, "outer", 10, 10, 100, 60, 0, 4);
-    Add(*outer, "inner", 80, 40, 50, 50, 0, 2);   // sticks out of outer's client area
-    Add(*outer, "outside", 200, 0, 10, 10, 0);    // entirely outside: skipped
+    Add(*outer, "inner", 80, 40, 50, 50, 0, 2);  // sticks out of outer's client area
+    Add(*outer, "outside", 200, 0, 10, 10, 0);   // entirely outside: skipped
     CTestWindow* hidden = Add(frame, "hidden", 0, 0, 10, 10, kCompHidden);
     frame.Draw();
-    EXPECT_EQ(journal.events,
-              (std::vector<std::string>{
-                  "update outer", "frame outer clip 10,10,110,70 origin 10,10",
-                  "paint outer clip 14,14,106,66 origin 14,14",
-                  "update inner", "frame inner clip 94,54,106,66 origin 94,54",
-                  "paint inner clip 96,56,106,66 origin 96,56",
-                  "update outside", "update hidden"}));
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"update outer", "frame outer clip 10,10,110,70 origin 10,10",
+                                                        "paint outer clip 14,14,106,66 origin 14,14", "update inner",
+                                                        "frame inner clip 94,54,106,66 origin 94,54",
+                                                        "paint inner clip 96,56,106,66 origin 96,56", "update outside",
+                                                        "update hidden"}));
     EXPECT_EQ(frame.clip, (GuiRect{0, 0, 640, 300})) << "restored";
     EXPECT_EQ(frame.origin, (GuiPoint{0, 0}));
     EXPECT_EQ(frame.ClipDepth(), 0u);
@@ -261,7 +259,7 @@ TEST_F(Frame, DrawClipsEachChildToItsRectangleAndClientArea) {
 }
 
 TEST_F(Frame, AClientAreaWithoutSizeIsNotDrawn) {
-    Add(frame, "flat", 10, 10, 8, 8, 0, 4);   // border 4 on both sides leaves 0 x 0
+    Add(frame, "flat", 10, 10, 8, 8, 0, 4);  // border 4 on both sides leaves 0 x 0
     frame.Draw();
     EXPECT_EQ(journal.events, (std::vector<std::string>{"update flat", "frame flat clip 10,10,18,18 origin 10,10"}));
 }
@@ -294,7 +292,7 @@ TEST_F(Frame, CloseHidesAndDestroys) {
     frame.CloseById(77);
     EXPECT_EQ(journal.TypesFor("deep"), (std::vector<uint32_t>{kGuiShow, kGuiDestroying}));
     EXPECT_TRUE(deep->IsDestroyed());
-    frame.CloseById(77);   // destroyed ones are not found again
+    frame.CloseById(77);  // destroyed ones are not found again
     EXPECT_EQ(journal.Count("deep", kGuiShow), 1);
     frame.Close(a);
     frame.Cleanup();

@@ -19,7 +19,7 @@ struct Journal {
         uint32_t flags;
     };
     std::vector<Entry> messages;
-    std::vector<std::string> events;   // paints, updates, notifications, deletions
+    std::vector<std::string> events;  // paints, updates, notifications, deletions
 
     std::vector<uint32_t> TypesFor(const std::string& who) const {
         std::vector<uint32_t> out;
@@ -100,9 +100,9 @@ public:
     Journal& journal;
     std::string name;
     int border;
-    uint32_t colour;         // 0x00RRGGBB filled over the client area when painted on a page
-    uint32_t borderColour = 0x000080;   // filled over the whole rectangle by PaintFrame
-    int answer = -1;         // -1: the routing's answer; 0 or 1: a fixed answer
-    uint32_t stopCode = 0;   // queued notification code that ends a queue pass
+    uint32_t colour;                   // 0x00RRGGBB filled over the client area when painted on a page
+    uint32_t borderColour = 0x000080;  // filled over the whole rectangle by PaintFrame
+    int answer = -1;                   // -1: the routing's answer; 0 or 1: a fixed answer
+    uint32_t stopCode = 0;             // queued notification code that ends a queue pass
     std::function<void(const GuiMessage&)> onMessage;
 };

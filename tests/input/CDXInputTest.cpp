@@ -28,9 +28,8 @@ void ExpectKeys(XBasicInput& input, int first, const std::vector<KeyRow>& rows) 
 }
 
 const std::vector<KeyRow> kMouseKeys = {
-    {"X-axis down", 212}, {"X-axis up", 213}, {"Y-axis down", 214}, {"Y-axis up", 215},
-    {"Wheel down", 0},    {"Wheel up", 0},    {"Button 0", 216},    {"Button 1", 217},
-    {"Button 2", 218},
+    {"X-axis down", 212}, {"X-axis up", 213}, {"Y-axis down", 214}, {"Y-axis up", 215}, {"Wheel down", 0},
+    {"Wheel up", 0},      {"Button 0", 216},  {"Button 1", 217},    {"Button 2", 218},
 };
 
 TEST_F(InputTest, KeyboardAndThreeButtonMouseGiveTheWrittenLayout) {
@@ -177,11 +176,10 @@ TEST_F(InputTest, RelativeAxisKeysFollowChangesOfTheMotion) {
         int dx;
         bool left, right;
     } frames[] = {
-        {10, false, true},   // motion 10 after none
-        {10, false, false},  // the same motion again: no change
-        {0, true, false},    // stopping is a change towards the left
-        {0, false, false},
-        {-3, false, false},  // within the threshold of 5
+        {10, false, true},                       // motion 10 after none
+        {10, false, false},                      // the same motion again: no change
+        {0, true, false},                        // stopping is a change towards the left
+        {0, false, false},  {-3, false, false},  // within the threshold of 5
         {-20, true, false},
     };
     for (const auto& f : frames) {
@@ -199,8 +197,14 @@ TEST_F(InputTest, ControlsOfOtherTypesGetNoKeysAndMoveNoOtherKey) {
     plat::headless::AttachJoystick(pad);
     Start();
     int first = kKeyboardKeys + 10;
-    ExpectKeys(input, first, {{"X Axis down", 219}, {"X Axis up", 220}, {"Y Axis down", 221}, {"Y Axis up", 222},
-                              {"Button 0", 223}, {"Mousewheel up", 291}, {"Mousewheel down", 292}});
+    ExpectKeys(input, first,
+               {{"X Axis down", 219},
+                {"X Axis up", 220},
+                {"Y Axis down", 221},
+                {"Y Axis up", 222},
+                {"Button 0", 223},
+                {"Mousewheel up", 291},
+                {"Mousewheel down", 292}});
     EXPECT_EQ(input.VKeyCount(), first + 7);
     plat::headless::SetJoystickButton(0, 0, true);
     Frame();
@@ -358,9 +362,8 @@ TEST(KeyTables, SdlScanCodesTranslateToDirectInputScanCodes) {
     const struct {
         int sdl;
         int scan;
-    } cases[] = {{4, 30},    {29, 44},  {28, 21},  {40, 28},  {41, 1},   {47, 26}, {50, 43}, {49, 43},
-                 {88, 156},  {224, 29}, {228, 157}, {226, 56}, {230, 184}, {100, 86}, {82, 200}, {0, 0},
-                 {-1, 0},    {10000, 0}};
+    } cases[] = {{4, 30},   {29, 44},   {28, 21},  {40, 28},   {41, 1},   {47, 26},  {50, 43}, {49, 43}, {88, 156},
+                 {224, 29}, {228, 157}, {226, 56}, {230, 184}, {100, 86}, {82, 200}, {0, 0},   {-1, 0},  {10000, 0}};
     for (const auto& c : cases) EXPECT_EQ(plat::ScanCodeOfSdl(c.sdl), c.scan) << c.sdl;
 }
 
@@ -368,13 +371,14 @@ TEST(KeyTables, NamesAndWindowKeys) {
     const struct {
         int code;
         const char* name;
-    } names[] = {{0, "na"},      {1, "Escape"}, {26, "Ü"},  {84, "na"},  {158, "nax"}, {160, "naz"},
-                 {183, "na"},    {218, "Mouse Middle Button"}, {219, ""}, {239, ""},   {240, ""},  {-1, ""}};
+    } names[] = {{0, "na"},    {1, "Escape"}, {26, "Ü"},   {84, "na"},
+                 {158, "nax"}, {160, "naz"},  {183, "na"}, {218, "Mouse Middle Button"},
+                 {219, ""},    {239, ""},     {240, ""},   {-1, ""}};
     for (const auto& n : names) EXPECT_STREQ(KeyCodeName(n.code), n.name) << n.code;
     const struct {
         int window, key;
-    } keys[] = {{'A', 30}, {'Z', 21}, {'Y', 44}, {'0', 11}, {'9', 10}, {186, 26}, {222, 40},
-                {226, 86}, {111, 181}, {108, 0}, {239, 0},  {240, 0},  {-5, 0}};
+    } keys[] = {{'A', 30}, {'Z', 21},  {'Y', 44}, {'0', 11}, {'9', 10}, {186, 26}, {222, 40},
+                {226, 86}, {111, 181}, {108, 0},  {239, 0},  {240, 0},  {-5, 0}};
     for (const auto& k : keys) EXPECT_EQ(WindowKeyToKeyCode(k.window), k.key) << k.window;
 }
 

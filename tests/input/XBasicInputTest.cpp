@@ -26,29 +26,37 @@ TEST_P(PressHoldRelease, ReleasedVKeyPressedAnswersOncePerPressSeenUpBefore) {
     std::vector<bool> answers;
     for (Step step : GetParam().steps) {
         switch (step) {
-            case Step::Press: plat::headless::PressKey(kScanA); Frame(); break;
-            case Step::Hold: Frame(); break;
-            case Step::Release: plat::headless::ReleaseKey(kScanA); Frame(); break;
-            case Step::Consume: answers.push_back(input.ReleasedVKeyPressed(vkey)); break;
+        case Step::Press:
+            plat::headless::PressKey(kScanA);
+            Frame();
+            break;
+        case Step::Hold: Frame(); break;
+        case Step::Release:
+            plat::headless::ReleaseKey(kScanA);
+            Frame();
+            break;
+        case Step::Consume: answers.push_back(input.ReleasedVKeyPressed(vkey)); break;
         }
     }
     EXPECT_EQ(answers, GetParam().consumeAnswers);
 }
 
 using S = Step;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PressHoldRelease,
-    ::testing::Values(
-        // The key was seen up in the first frame, so the press counts once.
-        PressCase{"PressedAndHeld", {S::Hold, S::Press, S::Consume, S::Hold, S::Consume, S::Consume}, {true, false, false}},
-        PressCase{"PressedAgainAfterRelease",
-                  {S::Hold, S::Press, S::Consume, S::Release, S::Consume, S::Press, S::Consume},
-                  {true, false, true}},
-        // Held from before the first frame: no release was seen yet.
-        PressCase{"HeldFromTheStart", {S::Press, S::Consume, S::Hold, S::Consume, S::Release, S::Press, S::Consume},
-                  {false, false, true}},
-        PressCase{"NeverPressed", {S::Hold, S::Consume, S::Hold, S::Consume}, {false, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PressHoldRelease,
+                         ::testing::Values(
+                             // The key was seen up in the first frame, so the press counts once.
+                             PressCase{"PressedAndHeld",
+                                       {S::Hold, S::Press, S::Consume, S::Hold, S::Consume, S::Consume},
+                                       {true, false, false}},
+                             PressCase{"PressedAgainAfterRelease",
+                                       {S::Hold, S::Press, S::Consume, S::Release, S::Consume, S::Press, S::Consume},
+                                       {true, false, true}},
+                             // Held from before the first frame: no release was seen yet.
+                             PressCase{"HeldFromTheStart",
+                                       {S::Press, S::Consume, S::Hold, S::Consume, S::Release, S::Press, S::Consume},
+                                       {false, false, true}},
+                             PressCase{"NeverPressed", {S::Hold, S::Consume, S::Hold, S::Consume}, {false, false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, SetReleaseFlagKeepsTheCurrentHoldFromCounting) {
     Start();
@@ -302,12 +310,14 @@ TEST_F(InputTest, OutOfRangeIndicesWarnWithBothNumbers) {
         int index;
         std::string warning;
     } cases[] = {
-        {&XBasicInput::VKeyPressed, count, "[Warning]CDXInput::VKeyPressed VKey Index out of bounds " + n + " >= " + n + "!\n"},
+        {&XBasicInput::VKeyPressed, count,
+         "[Warning]CDXInput::VKeyPressed VKey Index out of bounds " + n + " >= " + n + "!\n"},
         {&XBasicInput::ReleasedVKeyPressed, count,
          "[Warning]CDXInput::ReleasedVKeyPressed VKey Index out of bounds " + n + " >= " + n + "!\n"},
         {&XBasicInput::VKeyReleased, -1, "[Warning]CDXInput::VKeyReleased VKey Index out of bounds -1 >= " + n + "!\n"},
         {&XBasicInput::VKeySetReleaseFlag, count + 5,
-         "[Warning]CDXInput::VKeySetReleaseFlag VKey Index out of bounds " + std::to_string(count + 5) + " >= " + n + "!\n"},
+         "[Warning]CDXInput::VKeySetReleaseFlag VKey Index out of bounds " + std::to_string(count + 5) + " >= " + n +
+             "!\n"},
     };
     for (const auto& c : cases) {
         CapturedLog().clear();
@@ -357,7 +367,7 @@ TEST_F(InputTest, SavedBindingsCountOnlyWhatIsWrittenSoTheRestOfTheStreamSurvive
     int a = input.VKeyOfKey(kScanA);
     input.BindVKey(1, input.VKeyCount());  // past the last key: skipped
     input.BindVKey(2, a);
-    input.BindVKey(3, 0);                  // "No Key" has no control: skipped
+    input.BindVKey(3, 0);  // "No Key" has no control: skipped
     MemoryStream out;
     ASSERT_TRUE(out.OpenMemory(nullptr, 0, 2));
     ASSERT_TRUE(input.SaveVKeyBindings(out));
@@ -391,8 +401,7 @@ void ExpectBindingsSurvive(XBasicInput& input, const std::vector<int>& vkeys) {
     MemoryStream in;
     ASSERT_TRUE(in.OpenMemory(bytes.data(), bytes.size(), 1));
     EXPECT_FALSE(input.LoadVKeyBindings(in));
-    for (size_t i = 0; i < vkeys.size(); ++i)
-        EXPECT_EQ(input.BoundVKey(int(i)), vkeys[i]) << input.VKeyName(vkeys[i]);
+    for (size_t i = 0; i < vkeys.size(); ++i) EXPECT_EQ(input.BoundVKey(int(i)), vkeys[i]) << input.VKeyName(vkeys[i]);
 }
 
 TEST_F(InputTest, BindingsToEveryDirectionOfAnAxisOrHatComeBackAsThatDirection) {

@@ -17,7 +17,9 @@ TEST(Latin1Test, Utf8ToLatin1KeepsWhatFitsAndDropsTheRest) {
         {"\xF0\x9F\x98\x80x", "x"},                                // four-byte sequence
         {"\xC0\xA1", ""},                                          // overlong form
         {"\xC3", ""},                                              // cut short
-        {"a\xFF" "b", "ab"},                                       // stray byte
+        {"a\xFF"
+         "b",
+         "ab"},  // stray byte
     };
     for (const Case& c : cases) EXPECT_EQ(Utf8ToLatin1(c.utf8), c.latin1) << c.utf8;
 }

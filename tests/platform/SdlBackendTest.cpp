@@ -45,13 +45,10 @@ TEST(PictureFitTest, PointerPositionsBecomePagePixels) {
         int x, y, pageX, pageY;
     };
     const Case cases[] = {
-        {240, 0, 0, 0},
-        {242, 2, 0, 0},          // still inside the first page pixel
-        {243, 3, 1, 1},
-        {1679, 1079, 639, 479},  // last output pixel
-        {100, 500, 0, 222},      // on the left bar: first column
-        {239, 500, 0, 222},
-        {1800, 500, 639, 222},   // on the right bar: last column
+        {240, 0, 0, 0},     {242, 2, 0, 0},          // still inside the first page pixel
+        {243, 3, 1, 1},     {1679, 1079, 639, 479},  // last output pixel
+        {100, 500, 0, 222},                          // on the left bar: first column
+        {239, 500, 0, 222}, {1800, 500, 639, 222},   // on the right bar: last column
     };
     for (const Case& c : cases) {
         POINT p = sdl::OutputToPicture(box, 640, 480, c.x, c.y);

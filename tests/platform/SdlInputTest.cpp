@@ -63,7 +63,7 @@ protected:
         input = std::make_unique<CDXInput>();
         ASSERT_TRUE(input->Initialize(&environment, window));
         Send(WM_ACTIVATE, WA_ACTIVE);  // the dummy desktop may not have given it the focus
-        input->Update();                // acquires the devices
+        input->Update();               // acquires the devices
         input->AddListener(&recorder);
     }
     void Send(uint32_t message, WPARAM wParam) { SendMessage(window, message, wParam, 0); }
@@ -148,8 +148,8 @@ TEST_F(SdlInputTest, VirtualJoystickAxesRecentreAndHatsPointTheirWay) {
         int16_t value;
         bool low, high;
     };
-    const AxisStep steps[] = {{-32768, true, false}, {0, false, false}, {32767, false, true}, {0, false, false},
-                              {-16000, false, false}};
+    const AxisStep steps[] = {
+        {-32768, true, false}, {0, false, false}, {32767, false, true}, {0, false, false}, {-16000, false, false}};
     for (const AxisStep& s : steps) {
         ASSERT_TRUE(sdl::SetVirtualJoystickAxis(pad, 1, s.value));
         input->Update();
@@ -216,14 +216,17 @@ TEST_F(SdlInputTest, PointerIsMeasuredInPagePixelsInAWindowAndInFullScreen) {
         std::unique_ptr<FullscreenSurface> surface(OpenFullscreen(window, 640, 480, 16));
         ASSERT_TRUE(surface);
         ASSERT_EQ(screenW * 3, screenH * 4) << "the cases below assume a 4:3 desktop";
-        check("full screen 640 x 480", {{0, 0, 0, 0}, {screenW / 2, screenH / 2, 320, 240}, {screenW - 1, screenH - 1, 639, 479}});
+        check("full screen 640 x 480",
+              {{0, 0, 0, 0}, {screenW / 2, screenH / 2, 320, 240}, {screenW - 1, screenH - 1, 639, 479}});
     }
     {
         // A wider page in the same desktop: bars above and below.
         std::unique_ptr<FullscreenSurface> surface(OpenFullscreen(window, 640, 300, 16));
         ASSERT_TRUE(surface);
         int bar = (screenH - screenW * 300 / 640) / 2;
-        check("full screen 640 x 300", {{0, bar, 0, 0}, {screenW / 2, screenH / 2, 320, 150}, {10, 2, 6, 0},
+        check("full screen 640 x 300", {{0, bar, 0, 0},
+                                        {screenW / 2, screenH / 2, 320, 150},
+                                        {10, 2, 6, 0},
                                         {screenW - 1, screenH - 1, 639, 299}});
     }
 }

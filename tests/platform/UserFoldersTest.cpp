@@ -15,9 +15,9 @@ namespace {
 class UserFoldersTest : public ::testing::Test {
 protected:
     // One folder per test: the test runner runs the cases of this file side by side.
-    const fs::path root = fs::path(VELKOR_BINARY_DIR) /
-                          ("user_folders_test_" +
-                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const fs::path root =
+        fs::path(VELKOR_BINARY_DIR) /
+        ("user_folders_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 
     void SetUp() override {
         Save("XDG_DATA_HOME", savedXdg, hadXdg);
@@ -63,7 +63,7 @@ TEST_F(UserFoldersTest, WritableFolders) {
         {root / "file" / "sub", false},  // nothing can be made under a file
         {"/usr/share", false},           // installed programs stay as shipped
         {"/usr", false},
-        {"/usr/../tmp", true},           // the tree is judged by where the path really leads
+        {"/usr/../tmp", true},  // the tree is judged by where the path really leads
     };
     for (const Case& c : cases) EXPECT_EQ(plat::FolderWritable(c.folder.string()), c.writable) << c.folder;
 }

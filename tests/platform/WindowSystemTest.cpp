@@ -410,7 +410,8 @@ TEST_F(WindowSystemTest, MouseMessagesCarryClientPointAndHeldButtons) {
         {WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON | MK_SHIFT, MakeLParam(11, 21)},
         {WM_LBUTTONUP, MK_RBUTTON | MK_SHIFT, MakeLParam(11, 21)},
         // wheel: delta in the signed high word, the point in screen coordinates
-        {WM_MOUSEWHEEL, (WPARAM(uint16_t(-240)) << 16) | MK_RBUTTON | MK_SHIFT, MakeLParam(100 + 3 + 12, 200 + 22 + 22)},
+        {WM_MOUSEWHEEL, (WPARAM(uint16_t(-240)) << 16) | MK_RBUTTON | MK_SHIFT,
+         MakeLParam(100 + 3 + 12, 200 + 22 + 22)},
     };
     ASSERT_EQ(got.size(), std::size(expected));
     for (size_t i = 0; i < got.size(); ++i) {
@@ -525,7 +526,7 @@ TEST_F(WindowSystemTest, PassAndInputHooksSeeThePassesAndOnlyTheUsersInput) {
     MSG m;
     EXPECT_FALSE(PeekMessage(m, false));
     EXPECT_EQ(passes, 1);
-    PostMessage(w, WM_USER, 0, 0);         // the program's own
+    PostMessage(w, WM_USER, 0, 0);            // the program's own
     headless::InjectKey(w, VK_RETURN, true);  // the user's
     headless::InjectText(w, "a");
     EXPECT_TRUE(PeekMessage(m, false));

@@ -104,9 +104,8 @@ TEST(AudioMixerTest, ResamplingInterpolatesBetweenSamples) {
 double ResampledSineSnr(int channels, int bits, double hz, uint32_t playbackRate) {
     Capture capture;
     const double rate = 22050, amplitude = 0.5;
-    auto buffer = MakeBuffer(*capture.device, channels, bits, int(rate), 22050, [&](uint32_t i, int) {
-        return float(amplitude * std::sin(2 * M_PI * hz * i / rate));
-    });
+    auto buffer = MakeBuffer(*capture.device, channels, bits, int(rate), 22050,
+                             [&](uint32_t i, int) { return float(amplitude * std::sin(2 * M_PI * hz * i / rate)); });
     if (!buffer || buffer->SetFrequency(playbackRate) != plat::DS_OK) return 0;
     buffer->Play(0);
     plat::headless::AdvanceClock(250);
@@ -142,7 +141,8 @@ TEST(AudioMixerTest, ResampledSineStaysClean) {
     };
     for (const Case& c : cases)
         EXPECT_GE(ResampledSineSnr(c.channels, c.bits, c.hz, c.playbackRate), c.minimumDb)
-            << c.channels << " channels, " << c.bits << " bits, " << c.hz << " Hz played at " << c.playbackRate << " Hz";
+            << c.channels << " channels, " << c.bits << " bits, " << c.hz << " Hz played at " << c.playbackRate
+            << " Hz";
 }
 
 struct FormatCase {
@@ -181,9 +181,12 @@ TEST(AudioMixerTest, RefusesFormatsItCannotPlay) {
         uint16_t channels, bits, blockAlign;
         uint32_t rate, bytes;
     } cases[] = {
-        {"three channels", 3, 16, 6, 22050, 600},    {"24-bit samples", 1, 24, 3, 22050, 300},
-        {"block align off", 2, 16, 2, 22050, 400},   {"rate below 100 Hz", 1, 8, 1, 50, 100},
-        {"rate above 200 kHz", 1, 8, 1, 400000, 100}, {"empty", 1, 16, 2, 22050, 0},
+        {"three channels", 3, 16, 6, 22050, 600},
+        {"24-bit samples", 1, 24, 3, 22050, 300},
+        {"block align off", 2, 16, 2, 22050, 400},
+        {"rate below 100 Hz", 1, 8, 1, 50, 100},
+        {"rate above 200 kHz", 1, 8, 1, 400000, 100},
+        {"empty", 1, 16, 2, 22050, 0},
         {"larger than the limit", 1, 8, 1, 22050, 0x10000000},
         {"a partial frame at the end", 2, 16, 4, 22050, 402},
     };
@@ -276,7 +279,8 @@ TEST(AudioMixerTest, DuplicatesShareSamplesButNotSettings) {
 
 TEST(AudioMixerTest, NotificationsFireWhenTheCursorPassesThem) {
     Capture capture;
-    auto buffer = MakeBuffer(*capture.device, 1, 16, 44100, 4410, [](uint32_t, int) { return 0.0f; }, 0x41E0);
+    auto buffer = MakeBuffer(
+        *capture.device, 1, 16, 44100, 4410, [](uint32_t, int) { return 0.0f; }, 0x41E0);
     ASSERT_TRUE(buffer);
     plat::AudioSignal half, stop;
     plat::NotifyPosition positions[] = {{4410, &half}, {plat::DSBPN_OFFSETSTOP, &stop}};
@@ -296,7 +300,8 @@ TEST(AudioMixerTest, NotificationsFireWhenTheCursorPassesThem) {
 
 TEST(AudioMixerTest, ControlsNeedTheirCapability) {
     Capture capture;
-    auto plain = MakeBuffer(*capture.device, 1, 16, 44100, 100, [](uint32_t, int) { return 0.0f; }, 0);
+    auto plain = MakeBuffer(
+        *capture.device, 1, 16, 44100, 100, [](uint32_t, int) { return 0.0f; }, 0);
     ASSERT_TRUE(plain);
     plat::NotifyPosition none{0, nullptr};
     EXPECT_EQ(plain->SetVolume(-100), plat::DSERR_CONTROLUNAVAIL);
@@ -316,9 +321,9 @@ TEST(AudioMixerTest, ControlsNeedTheirCapability) {
 
 TEST(AudioMixerTest, ThreeDPositionAttenuatesWithDistanceAndPans) {
     Capture capture;
-    auto buffer = MakeBuffer(*capture.device, 1, 16, 44100, 4400,
-                             [](uint32_t i, int) { return 0.5f * std::sin(2 * kPi * float(i) / 100.0f); },
-                             0x140F0);
+    auto buffer = MakeBuffer(
+        *capture.device, 1, 16, 44100, 4400,
+        [](uint32_t i, int) { return 0.5f * std::sin(2 * kPi * float(i) / 100.0f); }, 0x140F0);
     ASSERT_TRUE(buffer);
     std::unique_ptr<plat::AudioListener> listener;
     ASSERT_EQ(capture.device->CreateListener(listener), plat::DS_OK);

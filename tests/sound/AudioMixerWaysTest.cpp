@@ -47,8 +47,13 @@ constexpr Placement kPlacements[] = {
 // Gains of the voices mixed together (Q15): full and centred, the pan extremes, silence, odd
 // values, and one pair loud enough that the sum clamps.
 constexpr int32_t kGains[][2] = {
-    {1 << plat::kGainBits, 1 << plat::kGainBits}, {1 << plat::kGainBits, 0}, {0, 1 << plat::kGainBits},
-    {0, 0},  {12345, 321}, {1, 32767}, {1 << plat::kGainBits, 1 << plat::kGainBits},
+    {1 << plat::kGainBits, 1 << plat::kGainBits},
+    {1 << plat::kGainBits, 0},
+    {0, 1 << plat::kGainBits},
+    {0, 0},
+    {12345, 321},
+    {1, 32767},
+    {1 << plat::kGainBits, 1 << plat::kGainBits},
 };
 
 // Random sample bytes with the extremes of both depths mixed in.

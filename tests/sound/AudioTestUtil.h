@@ -87,8 +87,7 @@ public:
 
 // A buffer of frames frames whose channel c of frame i is value(i, c) in -1..1.
 inline std::unique_ptr<plat::AudioBuffer> MakeBuffer(plat::AudioDevice& device, int channels, int bits, int rate,
-                                                     uint32_t frames,
-                                                     const std::function<float(uint32_t, int)>& value,
+                                                     uint32_t frames, const std::function<float(uint32_t, int)>& value,
                                                      uint32_t caps = 0x140E0) {
     plat::BufferDesc desc;
     desc.flags = caps;

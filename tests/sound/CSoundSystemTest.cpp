@@ -10,8 +10,8 @@ namespace {
 TEST(SoundVolumeTableTest, PercentMapsToHundredthsOfADecibel) {
     struct Case {
         int percent, attenuation;
-    } cases[] = {{0, -10000}, {1, -6644}, {10, -3322}, {25, -2000}, {50, -1000}, {99, -14}, {100, 0},
-                 {150, 0},    {-3, -10000}};
+    } cases[] = {{0, -10000}, {1, -6644}, {10, -3322}, {25, -2000}, {50, -1000},
+                 {99, -14},   {100, 0},   {150, 0},    {-3, -10000}};
     for (const Case& c : cases) EXPECT_EQ(CSoundSystem::VolumeToAttenuation(c.percent), c.attenuation) << c.percent;
 }
 
@@ -70,7 +70,8 @@ TEST_F(SoundSystemTest, ChannelVolumeIsScaledByTheMasterOfItsCategory) {
     std::vector<float> left;
     for (size_t i = 44; i < bytes.size(); i += 4) left.push_back(int16_t(bytes[i] | bytes[i + 1] << 8) / 32768.0f);
     float before = Rms(left, 0, 8820), after = Rms(left, 8820, 17640);
-    EXPECT_NEAR(before / (0.5f / std::sqrt(2.0f)), std::pow(10.0f, -0.5f), 0.003f) << "master 50 alone: entry 50, -1000";
+    EXPECT_NEAR(before / (0.5f / std::sqrt(2.0f)), std::pow(10.0f, -0.5f), 0.003f)
+        << "master 50 alone: entry 50, -1000";
     EXPECT_NEAR(after / (0.5f / std::sqrt(2.0f)), 0.1f, 0.002f);
     EXPECT_EQ(sound.ChannelVolume(0), 0) << "released";
 }

@@ -31,8 +31,10 @@ TEST_F(SdlAudioTSan, BufferOperationsRaceTheCallbackSafely) {
     plat::AudioResult result = plat::CreateAudioDevice(device);
     if (result != plat::DS_OK) GTEST_SKIP() << "no SDL audio device (result " << std::hex << result << ")";
 
-    auto tone = MakeBuffer(*device, 2, 16, 22050, 2205, [](uint32_t i, int c) { return (i % 50) / 100.0f * (c ? -1 : 1); });
-    auto stream = MakeBuffer(*device, 1, 8, 11025, 1024, [](uint32_t, int) { return 0.0f; }, 0x41E0);
+    auto tone =
+        MakeBuffer(*device, 2, 16, 22050, 2205, [](uint32_t i, int c) { return (i % 50) / 100.0f * (c ? -1 : 1); });
+    auto stream = MakeBuffer(
+        *device, 1, 8, 11025, 1024, [](uint32_t, int) { return 0.0f; }, 0x41E0);
     ASSERT_TRUE(tone && stream);
     plat::AudioSignal passed;
     plat::NotifyPosition positions[] = {{512, &passed}};

@@ -147,7 +147,8 @@ TEST_F(WaveLoadTest, GameWavesAreCanonicalAndTheFoamLoopsWithoutAClick) {
         if (std::string(name) != "foam") continue;
         // The step from the last sample back to the first is no bigger than the steps inside.
         std::vector<int> samples;
-        for (size_t i = kWaveHeaderSize; i + 1 < bytes.size(); i += 2) samples.push_back(int16_t(bytes[i] | bytes[i + 1] << 8));
+        for (size_t i = kWaveHeaderSize; i + 1 < bytes.size(); i += 2)
+            samples.push_back(int16_t(bytes[i] | bytes[i + 1] << 8));
         std::vector<int> steps;
         for (size_t i = 1; i < samples.size(); ++i) steps.push_back(std::abs(samples[i] - samples[i - 1]));
         std::sort(steps.begin(), steps.end());
@@ -166,7 +167,8 @@ TEST_F(WaveLoadTest, StreamingSoundLocksOnceAndNotifies) {
     ASSERT_TRUE(sound.Lock(id, 4000, 820, &r1, &l1, &r2, &l2));
     EXPECT_EQ(l1, 410u);
     EXPECT_EQ(l2, 410u);
-    EXPECT_TRUE(std::all_of(static_cast<uint8_t*>(r1), static_cast<uint8_t*>(r1) + l1, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(static_cast<uint8_t*>(r1), static_cast<uint8_t*>(r1) + l1, [](uint8_t b) { return b == 0; }));
     EXPECT_FALSE(sound.Lock(id, 0, 10, &r1, &l1, &r2, &l2));
     EXPECT_TRUE(Logged("No lock2\n"));
     EXPECT_TRUE(sound.Unlock(id));

@@ -13,8 +13,7 @@ namespace {
 // Records what reaches HandleCommand.
 class RecordingConsole : public CConsole {
 public:
-    void HandleCommand(const TokenList& tokens, const std::string& line) override
-    {
+    void HandleCommand(const TokenList& tokens, const std::string& line) override {
         lines.push_back(line);
         this->tokens = tokens;
     }
@@ -22,42 +21,34 @@ public:
     TokenList tokens;
 };
 
-void Type(CConsole& console, const std::string& text)
-{
-    for (unsigned char c : text)
-        console.TypeCharacter(c);
+void Type(CConsole& console, const std::string& text) {
+    for (unsigned char c : text) console.TypeCharacter(c);
 }
 
-TEST(CConsole, CommandWordsHaveTheirTypesInRegistrationOrder)
-{
+TEST(CConsole, CommandWordsHaveTheirTypesInRegistrationOrder) {
     RecordingConsole console;
     console.Execute("set inc dec erase toggle quit help sound play stop loop info");
     ASSERT_EQ(console.tokens.size(), 12u);
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(console.tokens[i].type, 28 + i) << console.tokens[i].text;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(console.tokens[i].type, 28 + i) << console.tokens[i].text;
     EXPECT_EQ(console.RegisterCommand("images"), 40);
 }
 
-TEST(CConsole, PrintKeepsTheLast49Lines)
-{
+TEST(CConsole, PrintKeepsTheLast49Lines) {
     CConsole console;
-    for (int i = 0; i < 60; ++i)
-        console.Print("line %d", i);
+    for (int i = 0; i < 60; ++i) console.Print("line %d", i);
     ASSERT_EQ(console.GetOutput().size(), 49u);
     EXPECT_EQ(console.GetOutput().front(), "line 11");
     EXPECT_EQ(console.GetOutput().back(), "line 59");
 }
 
-TEST(CConsole, PrintCutsLongLines)
-{
+TEST(CConsole, PrintCutsLongLines) {
     CConsole console;
     std::string longText(5000, 'x');
     console.Print("%s", longText.c_str());
     EXPECT_EQ(console.GetOutput().back().size(), CConsole::kMaxPrintLength);
 }
 
-TEST(CConsole, EnterPrintsExecutesAndRemembers)
-{
+TEST(CConsole, EnterPrintsExecutesAndRemembers) {
     RecordingConsole console;
     Type(console, "foo bar\r");
     ASSERT_EQ(console.lines.size(), 1u);
@@ -67,8 +58,7 @@ TEST(CConsole, EnterPrintsExecutesAndRemembers)
     EXPECT_EQ(console.GetLastCommand(), "foo bar");
 }
 
-TEST(CConsole, EnterOnEmptyLineAndBackspaceOnEmptyLineDoNothing)
-{
+TEST(CConsole, EnterOnEmptyLineAndBackspaceOnEmptyLineDoNothing) {
     RecordingConsole console;
     console.TypeCharacter(8);
     console.TypeCharacter(13);
@@ -78,25 +68,21 @@ TEST(CConsole, EnterOnEmptyLineAndBackspaceOnEmptyLineDoNothing)
     EXPECT_EQ(console.GetConsoleInput(), "a");
 }
 
-TEST(CConsole, TypingStopsAt200Characters)
-{
+TEST(CConsole, TypingStopsAt200Characters) {
     CConsole console;
     Type(console, std::string(200, 'a'));
     console.TypeCharacter('b');
     EXPECT_EQ(console.GetConsoleInput(), std::string(200, 'a'));
 }
 
-TEST(CConsole, ControlCodesAreNotTyped)
-{
+TEST(CConsole, ControlCodesAreNotTyped) {
     CConsole console;
-    for (uint32_t c : {1u, 9u, 27u, 31u, 0x100u, 0x20ACu})
-        console.TypeCharacter(c);
+    for (uint32_t c : {1u, 9u, 27u, 31u, 0x100u, 0x20ACu}) console.TypeCharacter(c);
     console.TypeCharacter(0xFC);
     EXPECT_EQ(console.GetConsoleInput(), "\xFC");
 }
 
-TEST(CConsole, RecallRestoresTheLastExecutedLine)
-{
+TEST(CConsole, RecallRestoresTheLastExecutedLine) {
     RecordingConsole console;
     Type(console, "set a 5\r");
     Type(console, "xyz");
@@ -113,20 +99,17 @@ protected:
     static constexpr uint32_t kPrompt = 0x00FF00;
     static constexpr uint32_t kCursor = 0x0000FF;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(page.Create(0, 640, kResy, 32));
         font.SetGlyph('L', Block(2, 3, kLine));
         font.SetGlyph('>', Block(1, 1, kPrompt));
         font.SetGlyph('_', Block(2, 1, kCursor));
         font.SetGlyph('a', Block(1, 1, kLine));
     }
-    static CImage* Block(int width, int height, uint32_t colour)
-    {
+    static CImage* Block(int width, int height, uint32_t colour) {
         auto* image = new CImage(width, height, 32, 0, 0);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                image->SetPixel(x, y, colour);
+            for (int x = 0; x < width; ++x) image->SetPixel(x, y, colour);
         return image;
     }
     uint32_t At(int x, int y) const { return page.GetPixel(x, y) & 0xFFFFFF; }
@@ -136,13 +119,10 @@ protected:
     CConsole console;
 };
 
-TEST_F(Overlay, LinesStartAtFourAndAre15Apart)
-{
-    for (int i = 0; i < 3; ++i)
-        console.Print("L");
+TEST_F(Overlay, LinesStartAtFourAndAre15Apart) {
+    for (int i = 0; i < 3; ++i) console.Print("L");
     console.DrawConsole(&page, &font, kResy, 0);
-    for (int y : {4, 19, 34})
-        EXPECT_EQ(At(4, y), kLine) << y;
+    for (int y : {4, 19, 34}) EXPECT_EQ(At(4, y), kLine) << y;
     EXPECT_EQ(At(4, 3), 0u);
     EXPECT_EQ(At(4, 7), 0u);  // a 3-pixel glyph ends at row 6
     EXPECT_EQ(At(4, 49), 0u);
@@ -153,8 +133,7 @@ class ScrolledOverlay : public Overlay {
 protected:
     static constexpr int kRun = 60;
     static uint32_t ColourOf(int k) { return 0x100000 + uint32_t(k); }
-    void SetUp() override
-    {
+    void SetUp() override {
         Overlay::SetUp();
         for (int k = 0; k < kRun; ++k) {
             font.SetGlyph(uint8_t(kFirstGlyph + k), Block(1, 1, ColourOf(k)));
@@ -162,8 +141,7 @@ protected:
         }
     }
     // The run's lines shown from the top, read back from the page.
-    std::vector<int> Shown()
-    {
+    std::vector<int> Shown() {
         CWinGPage fresh;
         EXPECT_TRUE(fresh.Create(0, 640, kResy, 32));
         console.DrawConsole(&fresh, &font, kResy, 0);
@@ -172,11 +150,9 @@ protected:
             lines.push_back(int(fresh.GetPixel(4, y) & 0xFFFFFF) - int(ColourOf(0)));
         return lines;
     }
-    static std::vector<int> Run(int from, int count)
-    {
+    static std::vector<int> Run(int from, int count) {
         std::vector<int> lines(size_t(count), 0);
-        for (int i = 0; i < count; ++i)
-            lines[size_t(i)] = from + i;
+        for (int i = 0; i < count; ++i) lines[size_t(i)] = from + i;
         return lines;
     }
     static constexpr char kFirstGlyph = 'A';
@@ -184,8 +160,7 @@ protected:
 
 // The console keeps the last 49 of 60 lines (11 to 59) and shows the newest 18 that fit
 // above 270, as any console does: 42 to 59, the prompt line right below them.
-TEST_F(ScrolledOverlay, ShowsTheNewestLinesThatFit)
-{
+TEST_F(ScrolledOverlay, ShowsTheNewestLinesThatFit) {
     EXPECT_EQ(CConsole::VisibleLines(kResy), 18);
     EXPECT_EQ(Shown(), Run(42, 18));
     CWinGPage fresh;
@@ -194,8 +169,7 @@ TEST_F(ScrolledOverlay, ShowsTheNewestLinesThatFit)
     EXPECT_EQ(fresh.GetPixel(4, 4 + 15 * 18) & 0xFFFFFF, 0u);  // y = 274 >= 300 - 30: nothing
 }
 
-TEST_F(ScrolledOverlay, PagesBackAndForthThroughWhatItHolds)
-{
+TEST_F(ScrolledOverlay, PagesBackAndForthThroughWhatItHolds) {
     const int page = CConsole::VisibleLines(kResy);
     console.ScrollOutput(page, kResy);
     EXPECT_EQ(Shown(), Run(24, 18));
@@ -211,8 +185,7 @@ TEST_F(ScrolledOverlay, PagesBackAndForthThroughWhatItHolds)
     EXPECT_EQ(console.GetScrollBack(), 0u);
 }
 
-TEST_F(ScrolledOverlay, NewOutputKeepsAScrolledViewAndEnterReturnsToTheNewest)
-{
+TEST_F(ScrolledOverlay, NewOutputKeepsAScrolledViewAndEnterReturnsToTheNewest) {
     console.ScrollOutput(CConsole::VisibleLines(kResy), kResy);
     console.Print("%c", kFirstGlyph);  // printed meanwhile: the view stays on 24 to 41
     EXPECT_EQ(Shown(), Run(24, 18));
@@ -223,19 +196,16 @@ TEST_F(ScrolledOverlay, NewOutputKeepsAScrolledViewAndEnterReturnsToTheNewest)
 
 // At the oldest page, new output pushes the old lines out under the view; PageDown still
 // moves a whole page on from what is on screen.
-TEST_F(ScrolledOverlay, PageDownAfterOutputMovesFromThePageOnScreen)
-{
+TEST_F(ScrolledOverlay, PageDownAfterOutputMovesFromThePageOnScreen) {
     const int page = CConsole::VisibleLines(kResy);
     console.ScrollOutput(100, kResy);
-    for (int k = 0; k < 10; ++k)
-        console.Print("%c", kFirstGlyph + k);
+    for (int k = 0; k < 10; ++k) console.Print("%c", kFirstGlyph + k);
     EXPECT_EQ(console.ShownLines(kResy), std::make_pair(size_t(0), size_t(18)));
     console.ScrollOutput(-page, kResy);
     EXPECT_EQ(console.ShownLines(kResy), std::make_pair(size_t(18), size_t(36)));
 }
 
-TEST(CConsole, FewLinesNeitherScrollNorMove)
-{
+TEST(CConsole, FewLinesNeitherScrollNorMove) {
     CConsole console;
     console.Print("one");
     console.ScrollOutput(18, 300);
@@ -245,13 +215,12 @@ TEST(CConsole, FewLinesNeitherScrollNorMove)
     EXPECT_EQ(CConsole::VisibleLines(50), 2);
 }
 
-TEST_F(Overlay, InputLineWithBlinkingCursor)
-{
+TEST_F(Overlay, InputLineWithBlinkingCursor) {
     console.TypeCharacter('a');
     console.DrawConsole(&page, &font, kResy, 513);
     const int y = kResy - 15;
     EXPECT_EQ(At(4, y), kPrompt);
-    EXPECT_EQ(At(6, y), kLine);     // the typed 'a' after '>' and one pixel of spacing
+    EXPECT_EQ(At(6, y), kLine);  // the typed 'a' after '>' and one pixel of spacing
     EXPECT_EQ(At(8, y), kCursor);
 
     CWinGPage dark;
@@ -261,8 +230,7 @@ TEST_F(Overlay, InputLineWithBlinkingCursor)
     EXPECT_EQ(dark.GetPixel(8, y) & 0xFFFFFF, 0u);
 }
 
-TEST_F(Overlay, NothingWithoutAFont)
-{
+TEST_F(Overlay, NothingWithoutAFont) {
     console.Print("L");
     console.DrawConsole(&page, nullptr, kResy, 600);
     EXPECT_EQ(At(4, 4), 0u);

@@ -23,8 +23,7 @@ public:
     bool OnMessage(const Message&) override { return false; }
 
     // Lines printed since the last call.
-    std::vector<std::string> NewOutput()
-    {
+    std::vector<std::string> NewOutput() {
         std::vector<std::string> lines(GetOutput().begin() + seen, GetOutput().end());
         seen = GetOutput().size();
         return lines;
@@ -63,79 +62,69 @@ const std::vector<SessionCase> kSessions = {
 
 class Sessions : public testing::TestWithParam<SessionCase> {};
 
-TEST_P(Sessions, PrintAndPost)
-{
+TEST_P(Sessions, PrintAndPost) {
     const SessionCase& c = GetParam();
     SessionApp app;
-    for (const std::string& line : c.lines)
-        app.Execute(line);
+    for (const std::string& line : c.lines) app.Execute(line);
     EXPECT_EQ(app.NewOutput(), c.printed);
     std::vector<std::string> posted;
     for (const Message& message : app.inbox)
-        if (message.code == MSG_CONSOLE_COMMAND)
-            posted.push_back(message.text);
+        if (message.code == MSG_CONSOLE_COMMAND) posted.push_back(message.text);
     EXPECT_EQ(posted, c.posted);
 }
 
 INSTANTIATE_TEST_SUITE_P(ConsoleCommands, Sessions, testing::ValuesIn(kSessions),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ConsoleCommands, BannerComesFirst)
-{
+TEST(ConsoleCommands, BannerComesFirst) {
     SessionApp app;
     ASSERT_FALSE(app.GetOutput().empty());
     EXPECT_EQ(app.GetOutput().front(), "Velkor V1.01");
 }
 
-TEST(ConsoleCommands, VariablesAreTheConsolesNotTheSettings)
-{
+TEST(ConsoleCommands, VariablesAreTheConsolesNotTheSettings) {
     SessionApp app;
     app.Execute("set frametime 7");
     EXPECT_EQ(app.GetString("frametime"), "7");
     EXPECT_EQ(app.Settings().GetInt("frametime"), 50);
 }
 
-TEST(ConsoleCommands, SoundCountsTheLoadedSounds)
-{
+TEST(ConsoleCommands, SoundCountsTheLoadedSounds) {
     SessionApp app;
     app.Execute("sound");
-    EXPECT_EQ(app.NewOutput(), std::vector<std::string>{
-                                   std::to_string(GetSoundSystem().SoundCount()) + " sounds loaded"});
+    EXPECT_EQ(app.NewOutput(),
+              std::vector<std::string>{std::to_string(GetSoundSystem().SoundCount()) + " sounds loaded"});
 }
 
-TEST(ConsoleCommands, HelpPrintsTwentyLatin1Lines)
-{
+TEST(ConsoleCommands, HelpPrintsTwentyLatin1Lines) {
     SessionApp app;
     app.Execute("help");
     std::vector<std::string> lines = app.NewOutput();
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[0], "set");
     EXPECT_EQ(lines[5], " -Variable l\xF6schen");
-    EXPECT_EQ(lines[7], " -dumpt alle (\xFC" "ber den Frame) geladenen Bilder");
+    EXPECT_EQ(lines[7],
+              " -dumpt alle (\xFC"
+              "ber den Frame) geladenen Bilder");
     EXPECT_EQ(lines[15], " -spielt Sound Nr. Nummer, ohne Nummer werden alle Sounds gestoppt");
     EXPECT_EQ(lines[19], " -beendet das Programm");
 }
 
-TEST(ConsoleCommands, TypedLineIsEchoedThenExecuted)
-{
+TEST(ConsoleCommands, TypedLineIsEchoedThenExecuted) {
     SessionApp app;
-    for (char c : std::string("set a 5\r"))
-        app.TypeCharacter(static_cast<unsigned char>(c));
-    for (char c : std::string("set a\r"))
-        app.TypeCharacter(static_cast<unsigned char>(c));
+    for (char c : std::string("set a 5\r")) app.TypeCharacter(static_cast<unsigned char>(c));
+    for (char c : std::string("set a\r")) app.TypeCharacter(static_cast<unsigned char>(c));
     EXPECT_EQ(app.NewOutput(), (std::vector<std::string>{">set a 5", ">set a", "a=5"}));
 }
 
-TEST(ConsoleCommands, QuitClosesTheWindow)
-{
+TEST(ConsoleCommands, QuitClosesTheWindow) {
     SessionApp app;
     plat::MSG message;
     while (plat::PeekMessage(message, true)) {
     }
     app.Execute("quit");
     bool closed = false;
-    while (plat::PeekMessage(message, true))
-        closed = closed || message.message == plat::WM_CLOSE;
+    while (plat::PeekMessage(message, true)) closed = closed || message.message == plat::WM_CLOSE;
     EXPECT_TRUE(closed);
     EXPECT_TRUE(app.NewOutput().empty());
 }

@@ -20,18 +20,15 @@ inline int unsetenv(const char* name) { return _putenv_s(name, ""); }
 
 class NoFontsEnvironment {
 public:
-    NoFontsEnvironment()
-    {
-        if (const char* old = std::getenv("FONTCONFIG_FILE"))
-            previous = old;
+    NoFontsEnvironment() {
+        if (const char* old = std::getenv("FONTCONFIG_FILE")) previous = old;
         std::string dir = testing::TempDir();
         path = dir + "velkor-no-fonts.conf";
         std::ofstream(path) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir
                             << "velkor-no-fonts-cache</cachedir></fontconfig>\n";
         setenv("FONTCONFIG_FILE", path.c_str(), 1);
     }
-    ~NoFontsEnvironment()
-    {
+    ~NoFontsEnvironment() {
         if (previous)
             setenv("FONTCONFIG_FILE", previous->c_str(), 1);
         else

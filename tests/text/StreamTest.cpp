@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,11 +53,7 @@ TEST(StreamReadLineTest, LinesWithAndWithoutLineEnds) {
         std::vector<std::string> lines;  // each answered true; then one false with ""
     };
     const Case cases[] = {
-        {"ab\r\ncd", {"ab", "cd"}},
-        {"\r\n", {""}},
-        {"", {}},
-        {"a\n\nb\n", {"a", "", "b"}},
-        {"x\ry\n", {"xy"}},
+        {"ab\r\ncd", {"ab", "cd"}}, {"\r\n", {""}}, {"", {}}, {"a\n\nb\n", {"a", "", "b"}}, {"x\ry\n", {"xy"}},
     };
     for (const Case& c : cases) {
         Reader r(c.text);
@@ -81,8 +77,8 @@ TEST(StreamReadLineTest, BufferFormKeepsTheRestOfALongLine) {
     const Case cases[] = {
         {"abcdef\n", 4, "abc", "def"},
         {"ab\r\ncd", 10, "ab", "cd"},
-        {"abc\n", 4, "abc", ""},    // the line end stays for the next call
-        {"a", 1, "", ""},           // only the terminator fits; the byte is consumed
+        {"abc\n", 4, "abc", ""},  // the line end stays for the next call
+        {"a", 1, "", ""},         // only the terminator fits; the byte is consumed
         {"", 8, "", ""},
     };
     for (const Case& c : cases) {
@@ -304,7 +300,7 @@ TEST(MemoryStreamTest, SeekTellAndShortReads) {
         int64_t answer, position;
     };
     const Case cases[] = {
-        {4, 0, 2, 6, 6},   {11, 0, 0, -1, 6},  {-2, 0, 1, 4, 4},  {-5, 0, 1, -1, 4},
+        {4, 0, 2, 6, 6},    {11, 0, 0, -1, 6}, {-2, 0, 1, 4, 4},  {-5, 0, 1, -1, 4},
         {10, 0, 0, 10, 10}, {0, 1, 0, -1, 10}, {-1, -1, 1, 9, 9}, {0, 0, 2, 10, 10},
     };
     for (const Case& c : cases) {

@@ -23,11 +23,10 @@ struct TokenizeCase {
 };
 
 // A tokenizer with the console's command words registered (types 28 to 39).
-Tokenizer ConsoleTokenizer()
-{
+Tokenizer ConsoleTokenizer() {
     Tokenizer t;
-    for (const char* word : {"set", "inc", "dec", "erase", "toggle", "quit", "help", "sound", "play",
-                             "stop", "loop", "info"})
+    for (const char* word :
+         {"set", "inc", "dec", "erase", "toggle", "quit", "help", "sound", "play", "stop", "loop", "info"})
         t.GetTokenId(word);
     return t;
 }
@@ -45,34 +44,36 @@ const std::vector<TokenizeCase> kCases = {
     {"UnterminatedStringRunsToEnd", "\"abc", {{TOKEN_STRING, "abc"}}},
     {"BackslashLastEndsString", "\"ab\\", {{TOKEN_STRING, "ab"}}},
     {"BrokenStringEatsLineFeed", "\"abc\nx", {{TOKEN_OTHER, "abc"}, {TOKEN_WORD, "x"}}},
-    {"BrokenStringByCrKeepsLf", "\"abc\r\nx",
-     {{TOKEN_OTHER, "abc"}, {TOKEN_LINE_BREAK, "\n"}, {TOKEN_WORD, "x"}}},
+    {"BrokenStringByCrKeepsLf", "\"abc\r\nx", {{TOKEN_OTHER, "abc"}, {TOKEN_LINE_BREAK, "\n"}, {TOKEN_WORD, "x"}}},
     {"LineComment", "a//b\r\n", {{TOKEN_WORD, "a"}, {TOKEN_COMMENT, "//b"}, {TOKEN_LINE_BREAK, "\n"}}},
     {"BlockComment", "a/* b */c", {{TOKEN_WORD, "a"}, {TOKEN_COMMENT, "/* b */"}, {TOKEN_WORD, "c"}}},
     {"UnterminatedBlockComment", "/* b", {{TOKEN_COMMENT, "/* b*/"}}},
     {"SlashAlone", "a/b", {{TOKEN_WORD, "a"}, {21, "/"}, {TOKEN_WORD, "b"}}},
-    {"LineBreaks", "a\nb\r\nc", {{TOKEN_WORD, "a"}, {TOKEN_LINE_BREAK, "\n"}, {TOKEN_WORD, "b"},
-                                  {TOKEN_LINE_BREAK, "\n"}, {TOKEN_WORD, "c"}}},
+    {"LineBreaks",
+     "a\nb\r\nc",
+     {{TOKEN_WORD, "a"}, {TOKEN_LINE_BREAK, "\n"}, {TOKEN_WORD, "b"}, {TOKEN_LINE_BREAK, "\n"}, {TOKEN_WORD, "c"}}},
     {"LoneCarriageReturn", "a\rb", {{TOKEN_WORD, "a"}, {TOKEN_OTHER, "\r"}, {TOKEN_WORD, "b"}}},
     {"BlanksSkipped", " \t a \t", {{TOKEN_WORD, "a"}}},
-    {"Latin1Word", "gr\xF6\xDF" "e", {{TOKEN_WORD, "gr\xF6\xDF" "e"}}},
+    {"Latin1Word",
+     "gr\xF6\xDF"
+     "e",
+     {{TOKEN_WORD,
+       "gr\xF6\xDF"
+       "e"}}},
     {"UmlautsAreWordCharacters", "\xC4\xD6\xDC\xE4\xFC_9", {{TOKEN_WORD, "\xC4\xD6\xDC\xE4\xFC_9"}}},
     {"AccentIsOther", "\xE9", {{TOKEN_OTHER, "\xE9"}}},
     {"WordThenDigits", "a12 12a", {{TOKEN_WORD, "a12"}, {TOKEN_INTEGER, "12", 12}, {TOKEN_WORD, "a"}}},
-    {"Operators", "()[]{}:.+-;,*/|#=<>!",
-     {{8, "("}, {9, ")"}, {10, "["}, {11, "]"}, {12, "{"}, {13, "}"}, {14, ":"}, {15, "."}, {16, "+"},
-      {17, "-"}, {18, ";"}, {19, ","}, {20, "*"}, {21, "/"}, {22, "|"}, {23, "#"}, {24, "="}, {25, "<"},
-      {26, ">"}, {27, "!"}}},
+    {"Operators", "()[]{}:.+-;,*/|#=<>!", {{8, "("},  {9, ")"},  {10, "["}, {11, "]"}, {12, "{"}, {13, "}"}, {14, ":"},
+                                           {15, "."}, {16, "+"}, {17, "-"}, {18, ";"}, {19, ","}, {20, "*"}, {21, "/"},
+                                           {22, "|"}, {23, "#"}, {24, "="}, {25, "<"}, {26, ">"}, {27, "!"}}},
     {"UnknownCharacters", "@$", {{TOKEN_OTHER, "@"}, {TOKEN_OTHER, "$"}}},
-    {"ZeroByte", std::string("a\0b", 3), {{TOKEN_WORD, "a"}, {TOKEN_OTHER, std::string(1, '\0')},
-                                          {TOKEN_WORD, "b"}}},
+    {"ZeroByte", std::string("a\0b", 3), {{TOKEN_WORD, "a"}, {TOKEN_OTHER, std::string(1, '\0')}, {TOKEN_WORD, "b"}}},
     {"Empty", "", {}},
 };
 
 class TokenizeTable : public testing::TestWithParam<TokenizeCase> {};
 
-TEST_P(TokenizeTable, GivesTheTokens)
-{
+TEST_P(TokenizeTable, GivesTheTokens) {
     const TokenizeCase& c = GetParam();
     Tokenizer t = ConsoleTokenizer();
     TokenList tokens = t.Tokenize(c.input);
@@ -91,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Tokenizer, TokenizeTable, testing::ValuesIn(kCases),
 
 std::vector<std::string> g_logged;
 
-TEST(Tokenizer, BrokenConstantWritesTwoDebugLines)
-{
+TEST(Tokenizer, BrokenConstantWritesTwoDebugLines) {
     g_logged.clear();
     SetLogSink([](const char* text, size_t) { g_logged.emplace_back(text); });
     Tokenizer t;
@@ -105,8 +105,7 @@ TEST(Tokenizer, BrokenConstantWritesTwoDebugLines)
     EXPECT_EQ(g_logged[1], "\"abc\"...\n");
 }
 
-TEST(Tokenizer, LongerSymbolWinsOverItsPrefix)
-{
+TEST(Tokenizer, LongerSymbolWinsOverItsPrefix) {
     Tokenizer t;
     int equals = t.GetTokenId("==");
     int arrow = t.GetTokenId("->");
@@ -118,8 +117,7 @@ TEST(Tokenizer, LongerSymbolWinsOverItsPrefix)
     EXPECT_EQ(tokens[5].text, "->");
 }
 
-TEST(Tokenizer, EmptySymbolNeverMatches)
-{
+TEST(Tokenizer, EmptySymbolNeverMatches) {
     Tokenizer t;
     t.GetTokenId("");
     TokenList tokens = t.Tokenize("@");
@@ -127,8 +125,7 @@ TEST(Tokenizer, EmptySymbolNeverMatches)
     EXPECT_EQ(tokens[0].type, TOKEN_OTHER);
 }
 
-TEST(Tokenizer, GetTokenIdRegistersAfterTheLargestTypeAndCountsUses)
-{
+TEST(Tokenizer, GetTokenIdRegistersAfterTheLargestTypeAndCountsUses) {
     Tokenizer t;
     EXPECT_EQ(t.GetTokenId("set"), 28);
     EXPECT_EQ(t.GetTokenId("inc"), 29);
@@ -143,16 +140,14 @@ TEST(Tokenizer, GetTokenIdRegistersAfterTheLargestTypeAndCountsUses)
     EXPECT_EQ(t.UseCount("set"), 2);
 }
 
-TEST(Tokenizer, AddTokenKeepsAnExistingType)
-{
+TEST(Tokenizer, AddTokenKeepsAnExistingType) {
     Tokenizer t;
     EXPECT_EQ(t.AddToken(40, "("), 8);
     EXPECT_EQ(t.TypeOf("("), 8);
     EXPECT_EQ(t.UseCount("("), 2);
 }
 
-TEST(Tokenizer, RegisterOperatorsOnlyIntoAnEmptyTable)
-{
+TEST(Tokenizer, RegisterOperatorsOnlyIntoAnEmptyTable) {
     Tokenizer t;
     t.AddToken(8, "(");
     t.RegisterOperators();
@@ -160,8 +155,7 @@ TEST(Tokenizer, RegisterOperatorsOnlyIntoAnEmptyTable)
     EXPECT_EQ(t.GetTokenId("new"), 28);
 }
 
-TEST(Tokenizer, RemoveLineBreaksAndCommentsKeepOrder)
-{
+TEST(Tokenizer, RemoveLineBreaksAndCommentsKeepOrder) {
     Tokenizer t;
     TokenList tokens = t.Tokenize("a // x\nb /* y */ c\n");
     t.RemoveLineBreaks(tokens);
@@ -173,8 +167,7 @@ TEST(Tokenizer, RemoveLineBreaksAndCommentsKeepOrder)
     EXPECT_EQ(tokens[2].text, "c");
 }
 
-TEST(Tokenizer, WithoutEscapesBackslashIsText)
-{
+TEST(Tokenizer, WithoutEscapesBackslashIsText) {
     Tokenizer t;
     t.escapes = false;
     TokenList tokens = t.Tokenize("\"a\\nb\"");

@@ -37,7 +37,8 @@ void Keep(const void* bits, const PixelFormat& format, const uint32_t* palette) 
 class MemorySurface : public FullscreenSurface {
 public:
     MemorySurface(HWND window, int width, int height, int displayDepth)
-        : window(window), format{displayDepth, width, height, RowBytes(displayDepth, width)},
+        : window(window),
+          format{displayDepth, width, height, RowBytes(displayDepth, width)},
           buffer(size_t(format.pitch) * size_t(height)) {}
     ~MemorySurface() override {
         if (D().fullscreenWindow == window) {
@@ -91,7 +92,8 @@ FullscreenSurface* OpenFullscreenInMemory(HWND window, int width, int height, in
     int displayDepth;
     switch (depth) {
     case 8: displayDepth = 8; break;
-    case 15: case 16:
+    case 15:
+    case 16:
         if (!d.allow16) return nullptr;
         displayDepth = d.layout16;
         break;

@@ -131,9 +131,7 @@ private:
 
 }  // namespace
 
-InputSystem* CreateHeadlessInputSystem(HWND window) {
-    return State().available ? new HeadlessInputSystem() : nullptr;
-}
+InputSystem* CreateHeadlessInputSystem(HWND window) { return State().available ? new HeadlessInputSystem() : nullptr; }
 
 namespace headless {
 
@@ -176,8 +174,7 @@ void SetJoystickAxis(int joystick, int axis, int32_t value) {
 }
 void SetJoystickButton(int joystick, int button, bool down) {
     auto& js = State().joysticks;
-    if (joystick >= 0 && joystick < int(js.size()) && button >= 0 &&
-        button < int(js[size_t(joystick)].buttons.size()))
+    if (joystick >= 0 && joystick < int(js.size()) && button >= 0 && button < int(js[size_t(joystick)].buttons.size()))
         js[size_t(joystick)].buttons[size_t(button)] = down;
 }
 void SetJoystickHat(int joystick, int hat, uint32_t hundredthsOfDegrees) {

@@ -15,10 +15,14 @@ constexpr int kDefaultKeyboardDelay = 1, kDefaultKeyboardSpeed = 31;
 
 // The classic Windows frame sizes, so outer sizes computed by callers come out as on Windows.
 const std::map<int, int>& DefaultMetrics() {
-    static const std::map<int, int> metrics = {
-        {SM_CXSCREEN, kDefaultScreenWidth}, {SM_CYSCREEN, kDefaultScreenHeight},
-        {SM_CXDLGFRAME, 3}, {SM_CYDLGFRAME, 3}, {SM_CYCAPTION, 19},
-        {SM_CXFRAME, 4}, {SM_CYFRAME, 4}, {SM_SWAPBUTTON, 0}};
+    static const std::map<int, int> metrics = {{SM_CXSCREEN, kDefaultScreenWidth},
+                                               {SM_CYSCREEN, kDefaultScreenHeight},
+                                               {SM_CXDLGFRAME, 3},
+                                               {SM_CYDLGFRAME, 3},
+                                               {SM_CYCAPTION, 19},
+                                               {SM_CXFRAME, 4},
+                                               {SM_CYFRAME, 4},
+                                               {SM_SWAPBUTTON, 0}};
     return metrics;
 }
 

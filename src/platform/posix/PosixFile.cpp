@@ -19,11 +19,11 @@ FileHandle OpenFile(const char* path, int mode) {
     if (!path) return kInvalidFile;
     int flags = 0;
     switch (mode) {
-        case kFileRead: flags = O_RDONLY; break;
-        case kFileWrite: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
-        case kFileReadWrite: flags = O_RDWR; break;
-        case kFileAppend: flags = O_WRONLY | O_CREAT; break;
-        default: return kInvalidFile;
+    case kFileRead: flags = O_RDONLY; break;
+    case kFileWrite: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case kFileReadWrite: flags = O_RDWR; break;
+    case kFileAppend: flags = O_WRONLY | O_CREAT; break;
+    default: return kInvalidFile;
     }
     std::string native = NativePath(path);
     // Reading takes regular files only: a FIFO would block the open (and the reads) until some

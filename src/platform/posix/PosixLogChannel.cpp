@@ -24,8 +24,7 @@ constexpr size_t kReceiveBufferSize = 65536;
 std::string ViewerFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat st {};
-    if (runtime && *runtime && ::stat(runtime, &st) == 0 && st.st_uid == ::getuid() &&
-        (st.st_mode & 077) == 0)
+    if (runtime && *runtime && ::stat(runtime, &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
         return runtime;
     return "/tmp/velkor-" + std::to_string(::getuid());
 }

@@ -28,7 +28,7 @@ Loaded Load() {
     }
     SdlFunctions& f = loaded.functions;
     std::string missing;
-#define VELKOR_SDL_LOAD(name)                                                       \
+#define VELKOR_SDL_LOAD(name)                                                     \
     f.name##_fn = reinterpret_cast<decltype(f.name##_fn)>(dlsym(library, #name)); \
     if (!f.name##_fn) missing += std::string(missing.empty() ? "" : ", ") + #name;
     VELKOR_SDL_FUNCTIONS(VELKOR_SDL_LOAD)

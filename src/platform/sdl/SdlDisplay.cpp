@@ -20,7 +20,7 @@ uint32_t TextureFormat(int depth) {
     switch (depth) {
     case 15: return SDL_PIXELFORMAT_RGB555;
     case 16: return SDL_PIXELFORMAT_RGB565;
-    case 24: return SDL_PIXELFORMAT_BGR24;  // bytes blue, green, red
+    case 24: return SDL_PIXELFORMAT_BGR24;   // bytes blue, green, red
     case 32: return SDL_PIXELFORMAT_RGB888;  // little-endian 0x00RRGGBB: bytes blue, green, red, spare
     default: return SDL_PIXELFORMAT_RGB888;  // palette pictures are looked up into this
     }
@@ -40,7 +40,8 @@ bool Upload(SdlWindow& w, const void* bits, const PixelFormat& format, const uin
     if (!w.texture || w.textureFormat != textureFormat || w.textureWidth != format.width ||
         w.textureHeight != format.height) {
         if (w.texture) SDL_DestroyTexture(w.texture);
-        w.texture = SDL_CreateTexture(w.renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, format.width, format.height);
+        w.texture =
+            SDL_CreateTexture(w.renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, format.width, format.height);
         if (!w.texture) {
             LogError("PresentToWindow: SDL cannot make a %d x %d texture: %s", format.width, format.height,
                      SDL_GetError());
@@ -79,17 +80,17 @@ size_t PictureBytes(const PixelFormat& format) { return size_t(format.pitch) * s
 // Whether the window already shows this picture at this output size.
 bool AlreadyShown(const SdlWindow& w, const void* bits, const PixelFormat& format, const uint32_t* palette,
                   int outputWidth, int outputHeight) {
-    if (w.repaint || w.shownDepth != format.depth || w.shownWidth != format.width ||
-        w.shownHeight != format.height || w.shownPitch != format.pitch || w.shownOutputWidth != outputWidth ||
-        w.shownOutputHeight != outputHeight || w.shownBits.size() != PictureBytes(format))
+    if (w.repaint || w.shownDepth != format.depth || w.shownWidth != format.width || w.shownHeight != format.height ||
+        w.shownPitch != format.pitch || w.shownOutputWidth != outputWidth || w.shownOutputHeight != outputHeight ||
+        w.shownBits.size() != PictureBytes(format))
         return false;
     if (format.depth <= 8 && palette && std::memcmp(w.shownPalette.data(), palette, sizeof(w.shownPalette)) != 0)
         return false;
     return std::memcmp(w.shownBits.data(), bits, w.shownBits.size()) == 0;
 }
 
-void RememberShown(SdlWindow& w, const void* bits, const PixelFormat& format, const uint32_t* palette,
-                   int outputWidth, int outputHeight) {
+void RememberShown(SdlWindow& w, const void* bits, const PixelFormat& format, const uint32_t* palette, int outputWidth,
+                   int outputHeight) {
     const uint8_t* source = static_cast<const uint8_t*>(bits);
     w.shownBits.assign(source, source + PictureBytes(format));
     w.shownDepth = format.depth;
@@ -171,8 +172,8 @@ FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth)
     // Without a window manager (no frame drawn around a framed window) nobody carries out a
     // full-screen request: the window then covers the screen itself, without its frame.
     int top = 0, left = 0, bottom = 0, right = 0;
-    bool framed = SDL_GetWindowBordersSize(w->window, &top, &left, &bottom, &right) == 0 &&
-                  (top | left | bottom | right) != 0;
+    bool framed =
+        SDL_GetWindowBordersSize(w->window, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0;
     SDL_Rect screen;
     if (framed) {
         if (SDL_SetWindowFullscreen(w->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {

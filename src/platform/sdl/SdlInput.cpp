@@ -70,8 +70,7 @@ protected:
         static const int kSdlButton[kMouseButtons] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE,
                                                       SDL_BUTTON_X1, SDL_BUTTON_X2};
         Uint32 mask = SDL_GetMouseState(nullptr, nullptr);
-        for (int b = 0; b < kMouseButtons; ++b)
-            values[3 + size_t(b)] = (mask & SDL_BUTTON(kSdlButton[b])) ? 0x80 : 0;
+        for (int b = 0; b < kMouseButtons; ++b) values[3 + size_t(b)] = (mask & SDL_BUTTON(kSdlButton[b])) ? 0x80 : 0;
     }
     void OnAcquire() override {
         seenX = g_totalX;
@@ -107,15 +106,15 @@ protected:
 private:
     static uint32_t HatDegrees(Uint8 hat) {
         switch (hat) {
-            case SDL_HAT_UP: return 0;
-            case SDL_HAT_RIGHTUP: return 4500;
-            case SDL_HAT_RIGHT: return 9000;
-            case SDL_HAT_RIGHTDOWN: return 13500;
-            case SDL_HAT_DOWN: return 18000;
-            case SDL_HAT_LEFTDOWN: return 22500;
-            case SDL_HAT_LEFT: return 27000;
-            case SDL_HAT_LEFTUP: return 31500;
-            default: return kPovCentered;
+        case SDL_HAT_UP: return 0;
+        case SDL_HAT_RIGHTUP: return 4500;
+        case SDL_HAT_RIGHT: return 9000;
+        case SDL_HAT_RIGHTDOWN: return 13500;
+        case SDL_HAT_DOWN: return 18000;
+        case SDL_HAT_LEFTDOWN: return 22500;
+        case SDL_HAT_LEFT: return 27000;
+        case SDL_HAT_LEFTUP: return 31500;
+        default: return kPovCentered;
         }
     }
     SDL_Joystick* joystick;
@@ -134,7 +133,7 @@ public:
             SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
             if (id < 0) continue;
             uint32_t type = SDL_JoystickGetDeviceType(i) == SDL_JOYSTICK_TYPE_GAMECONTROLLER ? DI8DEVTYPE_GAMEPAD
-                                                                                            : DI8DEVTYPE_JOYSTICK;
+                                                                                             : DI8DEVTYPE_JOYSTICK;
             const char* name = SDL_JoystickNameForIndex(i);
             devices.push_back({kFirstJoystickId + uint32_t(id), type, name ? name : "Joystick"});
         }

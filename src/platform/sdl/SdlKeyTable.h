@@ -7,8 +7,8 @@
 namespace plat::sdl {
 
 struct WindowsKey {
-    int vk = 0;         // 0: the key has no virtual-key code
-    int scanCode = 0;   // set-1 make code (lParam bits 16-23)
+    int vk = 0;        // 0: the key has no virtual-key code
+    int scanCode = 0;  // set-1 make code (lParam bits 16-23)
     bool extended = false;
 };
 

@@ -29,8 +29,10 @@ constexpr int kMaxIconBytes = 1 << 20;
 // but callers compute outer sizes from these, and the shared part takes them off again.
 int FrameMetric(int index) {
     switch (index) {
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
     case SM_CYCAPTION: return 19;
     default: return 0;
     }
@@ -132,9 +134,9 @@ public:
 
     bool CreateNative(HWND handle, const WindowRecord& record) override {
         POINT origin = record.ClientOrigin();
-        SDL_Window* window = SDL_CreateWindow(ToUtf8(record.title).c_str(), origin.x, origin.y,
-                                              std::max(record.ClientWidth(), 1), std::max(record.ClientHeight(), 1),
-                                              SDL_WINDOW_HIDDEN | FlagsForStyle(record.style));
+        SDL_Window* window =
+            SDL_CreateWindow(ToUtf8(record.title).c_str(), origin.x, origin.y, std::max(record.ClientWidth(), 1),
+                             std::max(record.ClientHeight(), 1), SDL_WINDOW_HIDDEN | FlagsForStyle(record.style));
         if (!window) {
             LogError("CreateWindow: SDL cannot make a window: %s", SDL_GetError());
             return false;
@@ -352,7 +354,8 @@ private:
         bool system = altHeld || key.vk == VK_MENU || key.vk == VK_F10;
         uint32_t message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
         bool wasDown = down ? event.repeat != 0 : true;
-        PostMessage(handle, message, WPARAM(key.vk), ws::KeyLParam(key.scanCode, key.extended, altHeld, wasDown, !down));
+        PostMessage(handle, message, WPARAM(key.vk),
+                    ws::KeyLParam(key.scanCode, key.extended, altHeld, wasDown, !down));
     }
 
     void HandleButton(const SDL_MouseButtonEvent& event) {
@@ -361,9 +364,18 @@ private:
         WPARAM bit;
         uint32_t downMessage;
         switch (event.button) {
-        case SDL_BUTTON_LEFT: bit = MK_LBUTTON; downMessage = WM_LBUTTONDOWN; break;
-        case SDL_BUTTON_RIGHT: bit = MK_RBUTTON; downMessage = WM_RBUTTONDOWN; break;
-        case SDL_BUTTON_MIDDLE: bit = MK_MBUTTON; downMessage = WM_MBUTTONDOWN; break;
+        case SDL_BUTTON_LEFT:
+            bit = MK_LBUTTON;
+            downMessage = WM_LBUTTONDOWN;
+            break;
+        case SDL_BUTTON_RIGHT:
+            bit = MK_RBUTTON;
+            downMessage = WM_RBUTTONDOWN;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            bit = MK_MBUTTON;
+            downMessage = WM_MBUTTONDOWN;
+            break;
         default: return;
         }
         bool down = event.type == SDL_MOUSEBUTTONDOWN;

@@ -22,9 +22,9 @@ struct SdlWindow {
     // Size of the picture last shown (page or full-screen surface): mouse positions are
     // reported in its pixels.
     int pictureWidth = 0, pictureHeight = 0;
-    bool fullscreen = false;     // a full-screen surface owns the window
+    bool fullscreen = false;      // a full-screen surface owns the window
     bool coveringByHand = false;  // full screen without a window manager: a frameless window
-    uint32_t lastPresentMs = 0;  // for pacing when the renderer has no vsync
+    uint32_t lastPresentMs = 0;   // for pacing when the renderer has no vsync
     // The picture last presented, to present a picture again only when it changed: the page's
     // pixels as they were handed over, their layout, the palette of a palette picture and the
     // size of the output it was scaled to.

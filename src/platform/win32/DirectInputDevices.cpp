@@ -8,8 +8,8 @@
 
 #include "platform/InputDeviceBase.h"
 #include "platform/KeyboardLayout.h"
-#include "text/Log.h"
 #include "platform/win32/Win32Windows.h"
+#include "text/Log.h"
 
 #include <dinput.h>
 

@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "text/Log.h"
 #include "platform/win32/Win32Windows.h"
+#include "text/Log.h"
 
-#include <mmsystem.h>
-#include <mmreg.h>
 #include <dsound.h>
+#include <mmreg.h>
+#include <mmsystem.h>
 
 namespace plat::win32 {
 namespace {
@@ -153,7 +153,8 @@ public:
 private:
     IDirectSound3DBuffer* Spatial() {
         IDirectSound3DBuffer* spatial = nullptr;
-        if (FAILED(buffer->QueryInterface(IID_IDirectSound3DBuffer, reinterpret_cast<void**>(&spatial)))) return nullptr;
+        if (FAILED(buffer->QueryInterface(IID_IDirectSound3DBuffer, reinterpret_cast<void**>(&spatial))))
+            return nullptr;
         return spatial;
     }
     IDirectSoundBuffer* buffer;
@@ -205,7 +206,8 @@ public:
         ::HWND native = NativeOf(window);
         // DirectSound needs a top-level window; a window it does not know is the desktop's.
         ::HRESULT r = sound->SetCooperativeLevel(native ? native : ::GetDesktopWindow(), level);
-        if (FAILED(r)) LogWarning("DirectSound SetCooperativeLevel %u failed (%lx)", level, static_cast<unsigned long>(r));
+        if (FAILED(r))
+            LogWarning("DirectSound SetCooperativeLevel %u failed (%lx)", level, static_cast<unsigned long>(r));
         return Result(r);
     }
     AudioResult CreateSoundBuffer(const BufferDesc& desc, std::unique_ptr<AudioBuffer>& buffer) override {
@@ -270,7 +272,8 @@ AudioResult CreateDirectSoundDevice(std::unique_ptr<AudioDevice>& device) {
         LogWarning("kein DSOUND installiert?");
         return DSERR_NODRIVER;
     }
-    auto create = reinterpret_cast<DirectSoundCreateFn>(reinterpret_cast<void*>(::GetProcAddress(library, "DirectSoundCreate")));
+    auto create =
+        reinterpret_cast<DirectSoundCreateFn>(reinterpret_cast<void*>(::GetProcAddress(library, "DirectSoundCreate")));
     if (!create) {
         ::FreeLibrary(library);
         return DSERR_NODRIVER;

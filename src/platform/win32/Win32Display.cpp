@@ -11,8 +11,8 @@
 #include "platform/MemoryFullscreenSurface.h"
 #include "platform/WindowBackend.h"
 #include "platform/sdl/PictureFit.h"
-#include "text/Log.h"
 #include "platform/win32/Win32Windows.h"
+#include "text/Log.h"
 
 namespace plat::win32 {
 namespace {
@@ -68,8 +68,8 @@ bool EnsureDib(NativeWindow& w, const PixelFormat& format, const uint32_t* palet
     w.memoryDc = ::CreateCompatibleDC(screen);
     ::ReleaseDC(nullptr, screen);
     if (!w.dib || !w.memoryDc || !w.dibBits) {
-        LogError("PresentToWindow: no %d x %d DIB section at %d bits (%lu)", format.width, format.height,
-                 format.depth, ::GetLastError());
+        LogError("PresentToWindow: no %d x %d DIB section at %d bits (%lu)", format.width, format.height, format.depth,
+                 ::GetLastError());
         if (w.dib) ::DeleteObject(w.dib);
         if (w.memoryDc) ::DeleteDC(w.memoryDc);
         w.dib = nullptr;
@@ -169,8 +169,8 @@ FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth)
     w->pictureWidth = width;
     w->pictureHeight = height;
     ::SetWindowLongPtrA(w->hwnd, GWL_STYLE, LONG_PTR(WS_POPUP | WS_VISIBLE));
-    ::SetWindowPos(w->hwnd, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
-                   screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    ::SetWindowPos(w->hwnd, HWND_TOP, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
+                   SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     ::SetForegroundWindow(w->hwnd);
     return new CoveringSurface(window, width, height, displayDepth);
 }

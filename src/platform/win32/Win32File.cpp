@@ -23,11 +23,23 @@ FileHandle OpenFile(const char* path, int mode) {
     if (!path) return kInvalidFile;
     DWORD access = 0, disposition = 0;
     switch (mode) {
-        case kFileRead: access = GENERIC_READ; disposition = OPEN_EXISTING; break;
-        case kFileWrite: access = GENERIC_WRITE; disposition = CREATE_ALWAYS; break;
-        case kFileReadWrite: access = GENERIC_READ | GENERIC_WRITE; disposition = OPEN_EXISTING; break;
-        case kFileAppend: access = GENERIC_WRITE; disposition = OPEN_ALWAYS; break;
-        default: return kInvalidFile;
+    case kFileRead:
+        access = GENERIC_READ;
+        disposition = OPEN_EXISTING;
+        break;
+    case kFileWrite:
+        access = GENERIC_WRITE;
+        disposition = CREATE_ALWAYS;
+        break;
+    case kFileReadWrite:
+        access = GENERIC_READ | GENERIC_WRITE;
+        disposition = OPEN_EXISTING;
+        break;
+    case kFileAppend:
+        access = GENERIC_WRITE;
+        disposition = OPEN_ALWAYS;
+        break;
+    default: return kInvalidFile;
     }
     std::string native = NativePath(path);
     DWORD attributes = ::GetFileAttributesA(native.c_str());

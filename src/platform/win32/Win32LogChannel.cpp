@@ -52,8 +52,8 @@ bool SendToViewer(const char* text, size_t sizeWithZero) {
     data.cbData = DWORD(sizeWithZero);
     data.lpData = const_cast<char*>(text);
     DWORD_PTR answer = 0;
-    return ::SendMessageTimeoutA(viewer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                                 SMTO_ABORTIFHUNG | SMTO_BLOCK, kSendTimeoutMs, &answer) != 0;
+    return ::SendMessageTimeoutA(viewer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                                 kSendTimeoutMs, &answer) != 0;
 }
 
 int OpenViewerSocket(std::string& error) {
@@ -70,8 +70,8 @@ int OpenViewerSocket(std::string& error) {
     windowClass.lpszClassName = kViewerClass;
     ::RegisterClassA(&windowClass);
     // A small visible window: it shows the viewer is running, and closing it ends the viewer.
-    g_viewer = ::CreateWindowExA(0, kViewerClass, kLogViewerName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, kViewerWidth, kViewerHeight, nullptr, nullptr, instance, nullptr);
+    g_viewer = ::CreateWindowExA(0, kViewerClass, kLogViewerName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 kViewerWidth, kViewerHeight, nullptr, nullptr, instance, nullptr);
     if (!g_viewer) {
         error = "cannot create the viewer window (error " + std::to_string(::GetLastError()) + ")";
         return -1;

@@ -34,7 +34,8 @@ const ResourceEntry* Lookup(const char* type, const char* resourceName, int id, 
     Names().emplace_back(type);
     const char* typeText = Names().back().c_str();
     Names().emplace_back(nameText);
-    Found().push_back(ResourceEntry{typeText, id, Names().back().c_str(), static_cast<const unsigned char*>(data), size});
+    Found().push_back(
+        ResourceEntry{typeText, id, Names().back().c_str(), static_cast<const unsigned char*>(data), size});
     return &Found().back();
 }
 

@@ -9,8 +9,8 @@
 #include "platform/Latin1.h"
 #include "platform/WindowBackend.h"
 #include "platform/sdl/PictureFit.h"
-#include "text/Log.h"
 #include "platform/win32/Win32Windows.h"
+#include "text/Log.h"
 
 #include <mmsystem.h>
 
@@ -23,9 +23,7 @@ std::map<HWND, NativeWindow>& Windows() {
     return windows;
 }
 
-HWND HandleOf(::HWND native) {
-    return native ? HWND(::GetWindowLongPtrA(native, GWLP_USERDATA)) : 0;
-}
+HWND HandleOf(::HWND native) { return native ? HWND(::GetWindowLongPtrA(native, GWLP_USERDATA)) : 0; }
 
 HCURSOR g_cursor = kArrowCursor;  // the shape asked for last; 0 hides the pointer
 
@@ -41,8 +39,8 @@ POINT PicturePoint(HWND handle, int x, int y) {
     int pictureWidth = window->pictureWidth > 0 ? window->pictureWidth : record->ClientWidth();
     int pictureHeight = window->pictureHeight > 0 ? window->pictureHeight : record->ClientHeight();
     if (client.right <= 0 || client.bottom <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return POINT{x, y};
-    return sdl::OutputToPicture(sdl::FitPicture(client.right, client.bottom, pictureWidth, pictureHeight),
-                                pictureWidth, pictureHeight, x, y);
+    return sdl::OutputToPicture(sdl::FitPicture(client.right, client.bottom, pictureWidth, pictureHeight), pictureWidth,
+                                pictureHeight, x, y);
 }
 
 void PostMouse(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -94,9 +92,7 @@ void PostMouse(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             ws::NativeMoved(handle, int(int16_t(LOWORD(lParam))), int(int16_t(HIWORD(lParam))));
         return 0;
     case WM_KEYDOWN:
-    case WM_KEYUP:
-        PostMessage(handle, message, wParam, lParam);
-        return 0;
+    case WM_KEYUP: PostMessage(handle, message, wParam, lParam); return 0;
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
         PostMessage(handle, message, wParam, lParam);
@@ -118,9 +114,7 @@ void PostMouse(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         break;
-    case WM_MOUSEMOVE:
-        PostMouse(handle, message, wParam, lParam);
-        return 0;
+    case WM_MOUSEMOVE: PostMouse(handle, message, wParam, lParam); return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -136,12 +130,8 @@ void PostMouse(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-        PostMouse(handle, message, wParam, lParam);
-        return 0;
-    case WM_MOUSEWHEEL:
-        PostMessage(handle, WM_MOUSEWHEEL, wParam, lParam);
-        return 0;
+    case WM_MBUTTONDBLCLK: PostMouse(handle, message, wParam, lParam); return 0;
+    case WM_MOUSEWHEEL: PostMessage(handle, WM_MOUSEWHEEL, wParam, lParam); return 0;
     default: break;
     }
     return ::DefWindowProcA(native, message, wParam, lParam);
@@ -178,23 +168,25 @@ public:
             windowClass.style = CS_HREDRAW | CS_VREDRAW;
             windowClass.lpfnWndProc = NativeProc;
             windowClass.hInstance = instance;
-            windowClass.hIcon = record.iconResource ? ::LoadIconA(instance, MAKEINTRESOURCEA(record.iconResource)) : nullptr;
+            windowClass.hIcon =
+                record.iconResource ? ::LoadIconA(instance, MAKEINTRESOURCEA(record.iconResource)) : nullptr;
             if (record.iconResource && !windowClass.hIcon)
                 LogWarning("Window icon: no icon resource %d", record.iconResource);
             windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
             windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
             windowClass.lpszClassName = record.className.c_str();
             if (!::RegisterClassA(&windowClass) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-                LogError("CreateWindow: RegisterClassA \"%s\" failed (%lu)", record.className.c_str(), ::GetLastError());
+                LogError("CreateWindow: RegisterClassA \"%s\" failed (%lu)", record.className.c_str(),
+                         ::GetLastError());
                 return false;
             }
             registered.insert(record.className);
         }
         DWORD style = NativeStyle(record.style);
         ::RECT outer = OuterFor(record, style);
-        ::HWND native = ::CreateWindowExA(0, record.className.c_str(), record.title.c_str(), style, outer.left,
-                                          outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                                          nullptr, nullptr, instance, nullptr);
+        ::HWND native =
+            ::CreateWindowExA(0, record.className.c_str(), record.title.c_str(), style, outer.left, outer.top,
+                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
         if (!native) {
             LogError("CreateWindow: CreateWindowExA failed (%lu)", ::GetLastError());
             return false;
