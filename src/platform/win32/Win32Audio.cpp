@@ -9,9 +9,11 @@
 #include "platform/win32/Win32Windows.h"
 #include "text/Log.h"
 
-#include <dsound.h>
-#include <mmreg.h>
+// clang-format off
 #include <mmsystem.h>
+#include <mmreg.h>
+#include <dsound.h>
+// clang-format on
 
 namespace plat::win32 {
 namespace {
