@@ -8,36 +8,61 @@ if(NOT TARGET trn6 OR WIN32)
 endif()
 include(GNUInstallDirs)
 
-# The manual page, compressed as Debian ships them.
-set(_man ${CMAKE_BINARY_DIR}/man/trn6.6)
-add_custom_command(OUTPUT ${_man}.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/doc/trn6.6 ${_man}
-  COMMAND gzip -9nf ${_man}
-  DEPENDS ${CMAKE_SOURCE_DIR}/doc/trn6.6
-  COMMENT "Compressing the manual page")
-add_custom_target(trn6_manual ALL DEPENDS ${_man}.gz)
-install(FILES ${_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual pages of doc/ (NAME.SECTION), compressed as Debian ships them.
+file(GLOB _pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/*.[1-9])
+set(_compressed)
+foreach(_page IN LISTS _pages)
+  get_filename_component(_name ${_page} NAME)
+  string(REGEX REPLACE ".*\\." "" _section ${_name})
+  set(_out ${CMAKE_BINARY_DIR}/man/${_name})
+  add_custom_command(OUTPUT ${_out}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${CMAKE_COMMAND} -E copy ${_page} ${_out}
+    COMMAND gzip -9nf ${_out}
+    DEPENDS ${_page}
+    COMMENT "Compressing the manual page ${_name}")
+  list(APPEND _compressed ${_out}.gz)
+  install(FILES ${_out}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${_section})
+endforeach()
+add_custom_target(trn6_manual ALL DEPENDS ${_compressed})
+
+# The licence and the history, where Debian keeps them: the copyright file (machine-readable)
+# and the changelog of the packaging. The maintainer is a setting, so that whoever builds the
+# package for others puts their own name and address in it.
+set(VELKOR_PACKAGE_MAINTAINER "TRN6 developers <trn6@example.org>" CACHE STRING
+    "Maintainer of the Debian package: Name <address>")
+set(VELKOR_PACKAGE_REVISION 1 CACHE STRING "Debian revision of the package (the part after the dash)")
+set(_doc ${CMAKE_BINARY_DIR}/packagedoc)
+configure_file(${CMAKE_SOURCE_DIR}/doc/debian/changelog.in ${_doc}/changelog.Debian @ONLY)
+add_custom_command(OUTPUT ${_doc}/changelog.Debian.gz
+  COMMAND gzip -9nkf ${_doc}/changelog.Debian
+  DEPENDS ${_doc}/changelog.Debian
+  COMMENT "Compressing the package's changelog")
+add_custom_target(trn6_changelog ALL DEPENDS ${_doc}/changelog.Debian.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/doc/debian/copyright ${_doc}/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trn6)
+install(FILES ${CMAKE_SOURCE_DIR}/doc/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME trn6)
 
 set(CPACK_PACKAGE_NAME trn6)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Velkor")
-set(CPACK_PACKAGE_CONTACT "TRN6 developers <trn6@localhost>")
+set(CPACK_PACKAGE_CONTACT "${VELKOR_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "armpit-shaving arcade game in a text-mode window")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Customers come one after another; with the mouse the player lathers each armpit\n"
   "with a brush and shaves it with a razor down to the hair length the customer\n"
-  "asked for, without cutting the skin and before their patience runs out.\n"
+  "asked for, without cutting the skin and before their endurance runs out.\n"
   "The game draws an emulated 80x25 text console in a window or in full screen.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${VELKOR_PACKAGE_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SDL2, FreeType and fontconfig are opened at run time, out of dpkg-shlibdeps' sight: a small
-# program that links them (built, never installed) stands in for them, and cpack adds what
-# dpkg-shlibdeps says of it to what it says of the game.
+# program that links them (built, never installed) stands in for them. dpkg-shlibdeps reads it
+# and the installed programs in one run, so each library package is named once.
 add_executable(trn6_runtime_libs ${CMAKE_SOURCE_DIR}/src/platform/posix/RuntimeLibrariesProbe.cpp)
 target_link_libraries(trn6_runtime_libs PRIVATE PkgConfig::SDL2 Freetype::Freetype Fontconfig::Fontconfig)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/PackageRuntimeDepends.cmake.in

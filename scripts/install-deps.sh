@@ -7,7 +7,7 @@ PACKAGES=(
   fonts-liberation
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick python3
-  dpkg-dev file man-db desktop-file-utils
+  dpkg-dev file man-db desktop-file-utils lintian appstream
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -2,7 +2,7 @@
 """Makes data/font.igf, the game's 8 x 12 glyph sheet (512 x 48, 15-bit, 256 glyphs of code page 850).
 
 Source: the 8 x 14 code page 850 console font cp850-8x14.psf from Debian's console-data package
-(GPL-2+; see /usr/share/doc/console-data/copyright). Each glyph loses two of its 14 rows:
+(under the GPL version 2; see /usr/share/doc/console-data/copyright). Each glyph loses two of its 14 rows:
 block, shade and box-drawing glyphs lose the first and last row, so they still tile seamlessly
 and stay centred; every other glyph keeps the 12-row window that drops the fewest set pixels,
 preferring to drop the two top rows so letters share one baseline.

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (arg == "--version") {
-            std::printf("TRN6 1.1 (Velkor V1.01)\n");
+            std::printf("TRN6 %s (Velkor V1.01)\n", TRN6_VERSION);
             return 0;
         } else if (arg == "--headless") {
             headless = true;
@@ -90,6 +90,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+#ifdef TRN6_INSTALLED_BASE
+    // An installed game keeps its data apart from the program (share/games/trn6 beside games/);
+    // a build folder has data/ beside the program and keeps using it.
+    if (base.empty() && !plat::PathExists(ProgramPath("data").c_str())) {
+        std::string installed = std::filesystem::path(ProgramPath(TRN6_INSTALLED_BASE)).lexically_normal().string();
+        if (plat::PathExists((installed + "/data").c_str())) SetProgramBaseFolder(installed);
+    }
+#endif
     if (!base.empty()) {
         if (!plat::PathExists(base.c_str())) {
             std::fprintf(stderr, "trn6: the folder \"%s\" given with --base does not exist\n",
