@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build ccache
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest
-  wine wine64
+  wine wine64 nsis
   xvfb xauth xdotool x11-utils imagemagick python3
 )
 SUDO=""
