@@ -1,12 +1,17 @@
 # The Debian package: `cpack -G DEB` in a build folder makes trn6_<version>_<arch>.deb from
 # what `cmake --install` puts in place (the game and its data under share/trn6, the trn6
-# command, the desktop entry and icon) plus the manual page below. dpkg-shlibdeps (dpkg-dev)
+# command, the igf2png tool, the desktop entry and icon) plus the manual page below. dpkg-shlibdeps (dpkg-dev)
 # works out the library dependencies from the program itself and from a stand-in for the
 # libraries it opens at run time.
 if(NOT TARGET trn6 OR WIN32)
   return()
 endif()
 include(GNUInstallDirs)
+
+# igf2png goes with the game, so that shot.igf files (older ones too) can be turned into PNGs.
+if(TARGET igf2png)
+  install(TARGETS igf2png RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The manual page, compressed as Debian ships them.
 set(_man ${CMAKE_BINARY_DIR}/man/trn6.6)

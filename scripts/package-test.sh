@@ -37,6 +37,7 @@ if dpkg-query -W -f='${Status}' trn6 2>/dev/null | grep -q "install ok installed
 fi
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 [ "$(command -v trn6)" = /usr/bin/trn6 ] || fail "trn6 is not the installed /usr/bin/trn6"
+[ "$(command -v igf2png)" = /usr/bin/igf2png ] || fail "igf2png is not installed with the game"
 trn6 --version
 MANPAGER=cat MANWIDTH=80 man trn6 | grep -q 'shot.igf' || fail "man trn6 shows no manual page"
 desktop-file-validate /usr/share/applications/trn6.desktop
@@ -53,7 +54,8 @@ SCRIPT
 # The game's own folder stays as shipped; the shot lands in the user's data folder.
 check_shot() {  # folder that must hold shot.igf
   [ -s "$1/shot.igf" ] || fail "no screenshot in $1"
-  build/default/tools/igf2png "$1/shot.igf" "$work/shot.png" >/dev/null || fail "$1/shot.igf is no image"
+  igf2png "$1/shot.igf" "$work/shot.png" >/dev/null || fail "$1/shot.igf is no image (installed igf2png)"
+  ls "$1"/trn6-*.png >/dev/null 2>&1 || fail "no PNG shot beside $1/shot.igf"
   [ ! -e /usr/share/trn6/shot.igf ] || fail "the game wrote into /usr/share/trn6"
   echo "screenshot: $1/shot.igf"
 }
@@ -75,5 +77,5 @@ fi
 
 echo "=== remove ==="
 $SUDO apt-get remove -y -qq trn6 >/dev/null
-[ ! -e /usr/bin/trn6 ] && [ ! -e /usr/share/trn6 ] || fail "the package left files behind"
+[ ! -e /usr/bin/trn6 ] && [ ! -e /usr/bin/igf2png ] && [ ! -e /usr/share/trn6 ] || fail "the package left files behind"
 echo "package-test: all passed"
