@@ -592,6 +592,23 @@ TEST_F(XFrameAppTest, ScreenshotSavesThePageAsAnImageFile) {
     app.CloseDisplay();
 }
 
+// A shot.igf that cannot be written (here a folder is in its place) is told on the console,
+// not only in the log; the PNG beside it is still written and named.
+TEST_F(XFrameAppTest, AFailedScreenshotIsToldOnTheConsole) {
+    const std::filesystem::path folder = std::filesystem::path(VELKOR_BINARY_DIR) / "failed_shot_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "shot.igf");
+    RecordingApp app;
+    ASSERT_TRUE(app.CreateDisplay(64, 32, 16, kDisplayFramed));
+    EXPECT_FALSE(app.SaveScreenshot((folder / "shot.igf").string()));
+    ASSERT_FALSE(app.GetOutput().empty());
+    const std::string& line = app.GetOutput().back();
+    EXPECT_EQ(line.rfind("Screenshot saved to " + (folder / "").string(), 0), 0u) << line;
+    EXPECT_NE(line.find(".png only: " + (folder / "shot.igf").string()), std::string::npos) << line;
+    app.CloseDisplay();
+    std::filesystem::remove_all(folder);
+}
+
 // Paints a known block, so a shot of the drawn frame can be told from an empty page.
 struct PaintState : CGameState {
     CGameState* Clone() const override { return new PaintState; }
