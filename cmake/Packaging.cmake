@@ -1,12 +1,18 @@
 # The Debian package: `cpack -G DEB` in a build folder makes trn6_<version>_<arch>.deb from
 # what `cmake --install` puts in place (the game and its data under share/trn6, the trn6
-# command, the desktop entry and icon) plus the manual page below. dpkg-shlibdeps (dpkg-dev)
+# command, the igf2png tool, the desktop entry and icon) plus the manual page below. dpkg-shlibdeps (dpkg-dev)
 # works out the library dependencies from the program itself and from a stand-in for the
 # libraries it opens at run time.
 if(NOT TARGET trn6 OR WIN32)
   return()
 endif()
 include(GNUInstallDirs)
+
+# igf2png goes with the game, so that shot.igf files (older ones too) can be turned into PNGs;
+# beside the game, where Debian puts a game's programs.
+if(TARGET igf2png)
+  install(TARGETS igf2png RUNTIME DESTINATION ${TRN6_INSTALL_BINDIR})
+endif()
 
 # The manual pages of doc/ (NAME.SECTION), compressed as Debian ships them.
 file(GLOB _pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/*.[1-9])

@@ -12,6 +12,9 @@ if(TARGET trn6)
   install(FILES ${CMAKE_SOURCE_DIR}/doc/windows/README.txt DESTINATION .)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSES/GPL-2.0.txt DESTINATION .)
+  if(TARGET igf2png)
+    install(TARGETS igf2png RUNTIME DESTINATION .)  # turns shot.igf files into PNGs
+  endif()
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME trn6)

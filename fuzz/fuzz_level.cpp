@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFile.h"
 #include "app/ParseNumber.h"
 #include "game/CLevel.h"
 #include "platform/Platform.h"
 
 namespace {
 
-const std::string& ScratchFile() {
-    static const std::string path =
-        "fuzz_level." + std::to_string(reinterpret_cast<uintptr_t>(&path) & 0xFFFF) + ".txt";
-    return path;
+// Removed with its folder when the process exits (a static's destructor).
+const std::string& ScratchPath() {
+    static const ScratchFile scratch("level.txt");
+    return scratch.Path();
 }
 
 bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -35,9 +36,9 @@ const CLevel& Previous() {
         std::string text = "12345x" + std::string(74, '.') + "\n";
         for (int y = 1; y < kGridRows; ++y) text += std::string(80, y % 2 ? 'x' : '.') + "\n";
         text += "7\n40\n20\nOld\n";
-        WriteFile(ScratchFile(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        WriteFile(ScratchPath(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
         auto* l = new CLevel;
-        if (!l->LoadFile(ScratchFile())) std::abort();
+        if (!l->LoadFile(ScratchPath())) std::abort();
         return l;
     }();
     return *level;
@@ -70,7 +71,7 @@ void SameLevel(const CLevel& a, const CLevel& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CLevel& previous = Previous();
-    if (!WriteFile(ScratchFile(), data, size)) return 0;
+    if (!WriteFile(ScratchPath(), data, size)) return 0;
 
     // Model: the first 28 lines, LF ends a line, CR is dropped, a missing line is empty.
     std::vector<std::string> lines(kGridRows + 4);
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t seed = uint32_t(size * 2654435761u);
     SetRandomState(seed);
     CLevel level = previous;
-    LevelRead result = level.ReadFile(ScratchFile());
+    LevelRead result = level.ReadFile(ScratchPath());
 
     // Expected grid: 80-character rows replace theirs, one random value per digit cell.
     uint32_t state = seed;

@@ -2,6 +2,7 @@
 // model that steps every playing buffer one output frame at a time: play cursors, status,
 // locked bytes and which notifications fire must agree after every operation. Buffer sizes
 // include partial frames, which the mixer must refuse; ASan watches every sample read.
+// Each sequence runs on the portable loop and, where the processor has it, on the wide one.
 // Inputs whose first byte is odd drive streaming sounds of the sound service instead, whose
 // notifications are added and removed while they play: only a position the service reports
 // as in place may ever be signalled, and no play cursor may leave the sound's whole frames.
@@ -61,6 +62,9 @@ struct Session {
     uint32_t expected[kSignals] = {};
     std::shared_ptr<plat::Mixer> mixer = std::make_shared<plat::Mixer>();
     std::vector<Model> buffers;
+    std::vector<int16_t> heardSamples;  // every output mixed, in order, to compare the ways
+
+    explicit Session(plat::MixWay way) { mixer->SetWay(way); }
 
     void RaisePassed(const Model& m, uint32_t from, uint32_t to, bool wrapped) {
         for (auto [offset, signal] : m.notes) {
@@ -247,6 +251,7 @@ struct Session {
         bool heard = in.ConsumeBool();
         std::vector<int16_t> out(heard ? frames * plat::kMixChannels : 0, 0x7777);
         mixer->Mix(heard ? out.data() : nullptr, frames);
+        heardSamples.insert(heardSamples.end(), out.begin(), out.end());
         bool silent = true;
         for (size_t i = 0; i < frames; ++i) {
             for (const Model& m : buffers)
@@ -484,8 +489,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         session.Run(in);
         return 0;
     }
+    // The portable loop is checked against the model on every machine; where the processor has
+    // the wide loop, that one too, over the same operations, and both must mix the same samples.
     FuzzedDataProvider in(data, size);
-    Session session;
-    session.Run(in);
+    Session portable(plat::MixWay::Portable);
+    portable.Run(in);
+    if (plat::MixWayAvailable(plat::MixWay::Wide)) {
+        FuzzedDataProvider again(data, size);
+        Session wide(plat::MixWay::Wide);
+        wide.Run(again);
+        CHECK(wide.heardSamples == portable.heardSamples);
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ScratchFile.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -23,9 +24,10 @@ CSoundSystem& Service() {
     return *sound;
 }
 
-const std::string& ScratchFile() {
-    static const std::string path = "fuzz_wave_load." + std::to_string(reinterpret_cast<uintptr_t>(&path) & 0xFFFF) + ".wav";
-    return path;
+// Removed with its folder when the process exits (a static's destructor).
+const std::string& ScratchPath() {
+    static const ScratchFile scratch("sound.wav");
+    return scratch.Path();
 }
 
 void PlayBriefly(CSoundSystem& sound, int id) {
@@ -47,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     PlayBriefly(sound, sound.LoadWaveMemory(data, size, 1));
 
-    if (std::FILE* f = std::fopen(ScratchFile().c_str(), "wb")) {
+    if (std::FILE* f = std::fopen(ScratchPath().c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
-        PlayBriefly(sound, sound.LoadWave(ScratchFile().c_str(), true, 2));
+        PlayBriefly(sound, sound.LoadWave(ScratchPath().c_str(), true, 2));
     }
     return 0;
 }

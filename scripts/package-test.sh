@@ -55,6 +55,7 @@ trn6=/usr/games/trn6
 [ -x $trn6 ] || fail "the package installed no $trn6"
 [ "$(PATH=/usr/local/bin:/usr/bin:/bin:/usr/games command -v trn6)" = $trn6 ] || fail "a player's PATH does not find trn6"
 [ "$($trn6 --version | awk '{print $2}')" = "$version" ] || fail "the installed trn6 is not version $version"
+[ -x /usr/games/igf2png ] || fail "igf2png is not installed with the game"
 MANPAGER=cat MANWIDTH=80 man trn6 | grep -q 'shot.igf' || fail "man trn6 shows no manual page"
 desktop-file-validate /usr/share/applications/trn6.desktop
 appstreamcli validate --no-net /usr/share/metainfo/org.velkor.trn6.metainfo.xml
@@ -77,7 +78,8 @@ SCRIPT
 # The game's own folder stays as shipped; the shot lands in the user's data folder.
 check_shot() {  # folder that must hold shot.igf
   [ -s "$1/shot.igf" ] || fail "no screenshot in $1"
-  build/default/tools/igf2png "$1/shot.igf" "$work/shot.png" >/dev/null || fail "$1/shot.igf is no image"
+  /usr/games/igf2png "$1/shot.igf" "$work/shot.png" >/dev/null || fail "$1/shot.igf is no image (installed igf2png)"
+  ls "$1"/trn6-*.png >/dev/null 2>&1 || fail "no PNG shot beside $1/shot.igf"
   [ ! -e /usr/share/games/trn6/shot.igf ] || fail "the game wrote into /usr/share/games/trn6"
   echo "screenshot: $1/shot.igf"
 }
@@ -104,5 +106,5 @@ printf 'frames 2\nkey-down 25\nframes 1\nkey-up 25\nframes 2\nexpect 11 27 Mr. H
 
 echo "=== remove ==="
 $SUDO apt-get remove -y -qq trn6 >/dev/null
-[ ! -e $trn6 ] && [ ! -e /usr/share/games/trn6 ] || fail "the package left files behind"
+[ ! -e $trn6 ] && [ ! -e /usr/games/igf2png ] && [ ! -e /usr/share/games/trn6 ] || fail "the package left files behind"
 echo "package-test: all passed"

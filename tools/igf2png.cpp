@@ -10,7 +10,6 @@
 #include "graphics/CImage.h"
 #include "graphics/CPalette.h"
 #include "graphics/PngExport.h"
-#include "platform/Png.h"
 #include "text/Stream.h"
 
 namespace {
@@ -40,7 +39,8 @@ bool ReadPaletteSection(const std::vector<uint8_t>& bytes, const CImage& image, 
     if (at + 1 + 768 > bytes.size()) return false;
     ++at;  // the zero byte before the entries
     palette.SetSize(256);
-    for (uint32_t i = 0; i < 256; ++i) palette.SetColor(i, bytes[at + 3 * i], bytes[at + 3 * i + 1], bytes[at + 3 * i + 2]);
+    for (uint32_t i = 0; i < 256; ++i)
+        palette.SetColor(i, bytes[at + 3 * i], bytes[at + 3 * i + 1], bytes[at + 3 * i + 2]);
     return true;
 }
 
@@ -50,11 +50,6 @@ int main(int argc, char** argv) {
     if (argc < 2 || argc > 3 || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) {
         std::fprintf(stderr, "usage: igf2png input.igf [output.png]\n");
         return 2;
-    }
-    if (!plat::PngAvailable()) {
-        std::fprintf(stderr, "igf2png: PNG output is not available in the Windows build; convert the .igf with "
-                             "the Linux build's igf2png\n");
-        return 1;
     }
     std::string input = argv[1];
     std::string output = argc == 3 ? argv[2] : input;
@@ -72,8 +67,7 @@ int main(int argc, char** argv) {
     MemoryStream stream;
     stream.OpenMemory(bytes.data(), bytes.size(), kStreamRead);
     if (bytes.empty() || !image.Load(&stream)) {
-        std::fprintf(stderr, "igf2png: %s is not a readable .igf image (empty, cut short or damaged)\n",
-                     input.c_str());
+        std::fprintf(stderr, "igf2png: %s is not a readable .igf image (empty, cut short or damaged)\n", input.c_str());
         return 1;
     }
     CPalette palette;

@@ -8,6 +8,7 @@
 #include "graphics/CImage.h"
 #include "graphics/CImageFont.h"
 #include "graphics/CPalette.h"
+#include "graphics/CScreenshot.h"
 #include "graphics/CWinGPage.h"
 #include "platform/Clock.h"
 #include "text/Stream.h"
@@ -20,7 +21,7 @@ constexpr int kKeyF3 = 61;
 constexpr int kKeyF11 = 87;
 constexpr int kKeyPadEnter = 156;
 
-// Each screenshot overwrites the one before.
+// Each screenshot overwrites the one before (the PNG beside it does not).
 constexpr const char* kScreenshotFile = "shot.igf";
 
 // Window style bits the full-screen mode takes away: popup, caption and system menu.
@@ -189,10 +190,7 @@ void XFrameApp::DrawFrame() {
     Render(GetPage());
     if (screenshotPending) {
         screenshotPending = false;
-        if (SaveScreenshot(screenshotName)) {
-            LogInfo("XFrameApp: screenshot saved to %s", screenshotName.c_str());
-            Print("Screenshot saved to %s", screenshotName.c_str());
-        }
+        SaveScreenshot(screenshotName);
     }
     if (displayFlags & kDisplayConsoleOpen)
         DrawConsole(GetPage(), ConsoleFont(), settings.GetInt("resy"), plat::GetTickCount());
@@ -357,12 +355,23 @@ plat::LRESULT XFrameApp::WindowProc(plat::HWND hwnd, uint32_t message, plat::WPA
 bool XFrameApp::SaveScreenshot(const std::string& path) {
     CGfxPage* page = GetPage();
     if (!page) return false;
-    CImage image(page->GetWidth(), page->GetHeight(), page->GetDepth());
-    image.GetImage(page, 0, 0);
-    CPalette pagePalette;
-    pagePalette.SetSize(256);
-    page->GetPalette(pagePalette);
-    return image.Save(path.c_str(), false, &pagePalette) != 0;
+    // Beside "shot.igf", a PNG a player can open, under a name no later shot takes over.
+    std::string program;
+    for (char c : AppName()) program += char(std::tolower(static_cast<unsigned char>(c)));
+    CScreenshot shot(path, program);
+    bool both = shot.Save(*page, CScreenshot::Now());
+    if (both) {
+        LogInfo("XFrameApp: screenshot saved to %s and %s", path.c_str(), shot.PngPath().c_str());
+        Print("Screenshot saved to %s and %s", path.c_str(), shot.PngPath().c_str());
+    } else if (shot.IgfSaved() || !shot.PngPath().empty()) {
+        const std::string& saved = shot.IgfSaved() ? path : shot.PngPath();
+        LogWarning("XFrameApp: screenshot saved to %s only: %s", saved.c_str(), shot.Error().c_str());
+        Print("Screenshot saved to %s only: %s", saved.c_str(), shot.Error().c_str());
+    } else {
+        LogError("XFrameApp: screenshot not saved: %s", shot.Error().c_str());
+        Print("Screenshot not saved: %s", shot.Error().c_str());
+    }
+    return shot.IgfSaved();
 }
 
 void XFrameApp::HandleCommand(const TokenList& tokens, const std::string& line) {

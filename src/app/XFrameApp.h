@@ -57,7 +57,9 @@ public:
     bool CreatePage();
     // Releases and deletes both pages.
     void DestroyPages();
-    // Grabs the page into an image and saves it with the page's palette as an .igf file.
+    // Grabs the page into an image and saves it with the page's palette as an .igf file, and
+    // as a new PNG beside it (see CScreenshot); says on the console and in the log where, or
+    // why not. True when the .igf file was written.
     bool SaveScreenshot(const std::string& path);
 
     // Runs the fixed steps that are due (see FixedStepClock.h); true when a step asked to quit.

@@ -49,10 +49,10 @@ LevelRead CLevel::ReadFile(const std::string& path) {
     if (!file.Open(path.c_str(), kStreamRead)) {
         if (!plat::PathExists(path.c_str())) return LevelRead::kMissing;
         LogError(
-            "CLevel::Load %s: the file cannot be read (it is not a regular file, or not readable); "
-            "the customer is skipped. Put a plain text file there.",
+            "CLevel::Load %s: the file cannot be opened (it is not a regular file, or not readable); "
+            "the list of customers ends here. Put a plain text file there that you may read.",
             path.c_str());
-        return LevelRead::kRefused;
+        return LevelRead::kUnreadable;
     }
 
     // Read everything first: a level that cannot be played must not half-replace the grid.

@@ -28,9 +28,10 @@ uint32_t RandomState();
 
 // How reading a level file ended.
 enum class LevelRead {
-    kLoaded,   // the customer is in place
-    kMissing,  // there is no such file: the end of the customer list
-    kRefused,  // the file exists but cannot be played (logged); nothing changed
+    kLoaded,      // the customer is in place
+    kMissing,     // there is no such file: the end of the customer list
+    kUnreadable,  // the file exists but cannot be opened (logged): the end of the list too
+    kRefused,     // the file was read but cannot be played (logged); nothing changed
 };
 
 class CLevel {
@@ -46,9 +47,9 @@ public:
     // Reads level n and says how it ended.
     LevelRead Read(int n);
     // Reads from an explicit path; Read(n) uses ProgramPath("data\\level%d.txt", n). A file that
-    // exists but cannot be opened (not a regular file, no permission), has a line longer than
-    // kMaxLineLength, or cannot be played (no hair or no patience: the play rules divide by
-    // both) is refused with a log line and leaves the previous customer in place.
+    // exists but cannot be opened (not a regular file, no permission) is kUnreadable; one with a
+    // line longer than kMaxLineLength, or that cannot be played (no hair or no patience: the
+    // play rules divide by both), is refused. Both log why and leave the previous customer.
     LevelRead ReadFile(const std::string& path);
     bool LoadFile(const std::string& path) { return ReadFile(path) == LevelRead::kLoaded; }
     // Adds foam to a grid cell, at most 100; cells off the grid are ignored.

@@ -29,7 +29,8 @@ CShaveApp::~CShaveApp() {
 namespace {
 // A wave of the game; 0 (and a log line) when it cannot be had, and the game plays on without it.
 int LoadSound(CSoundSystem& sound, const char* name) {
-    if (!sound.IsAvailable()) return 0;  // no sound device: nothing to load into
+    // No sound device, or a busy one: nothing to load into, and the file is not to blame.
+    if (!sound.IsAvailable() || sound.IsDisabled()) return 0;
     std::string path = ProgramPath("%s", name);
     int id = sound.LoadWave(path.c_str(), false, kEffectsCategory);
     if (id == 0)

@@ -82,12 +82,14 @@ bool GSGame::StartLevel(int n) {
     ButtonHeld = false;
     LastCell = {-1, -1};
     FirstRefused = 0;
-    // A broken file is skipped (the level logs why); the list ends at the first missing number.
+    // A file whose content is refused is skipped (the level logs why); the list ends at the
+    // first missing number, or at a file that cannot be opened (logged too).
     for (;; ++n) {
         LevelNumber = n;
         LevelRead result = Level.Read(n);
         if (result == LevelRead::kLoaded) break;
-        if (result == LevelRead::kMissing || n == std::numeric_limits<int>::max()) return false;
+        if (result == LevelRead::kUnreadable && FirstRefused == 0) FirstRefused = n;
+        if (result != LevelRead::kRefused || n == std::numeric_limits<int>::max()) return false;
         if (FirstRefused == 0) FirstRefused = n;
     }
     ShowIntro = true;

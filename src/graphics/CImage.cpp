@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "graphics/CGfxPage.h"
 #include "graphics/CPalette.h"
 #include "graphics/ChannelRules.h"
+#include "platform/File.h"
 #include "text/Log.h"
 #include "text/Stream.h"
 
@@ -303,17 +305,28 @@ uint8_t KindOf(bool withCompressList, const CPalette* palette) {
 }  // namespace
 
 int CImage::Save(const char* fileName, bool withCompressList, const CPalette* palette) const {
-    FileStream file;
-    if (!fileName || !file.Open(fileName, kStreamWrite)) {
+    return Save(fileName, withCompressList, palette, plat::kFileWrite);
+}
+
+int CImage::Save(const char* fileName, bool withCompressList, const CPalette* palette, int fileMode) const {
+    plat::FileHandle file = fileName ? plat::OpenFile(fileName, fileMode) : plat::kInvalidFile;
+    if (file == plat::kInvalidFile) {
         LogInfo("Fehler: Image.Save Could'nt save %s.", fileName ? fileName : "(null)");
         return 0;
     }
-    int result = Save(file, withCompressList, palette);
-    if (result && !file.Flush()) {
+    // Put together in memory, then written in one go, so that a short write shows as such; the
+    // close is checked too (some file systems report a failed write only there). Not synced:
+    // that would stall the game's only thread on a slow disk, and some file systems cannot.
+    MemoryStream bytes;
+    bytes.OpenMemory(nullptr, 0, kStreamWrite);
+    int result = Save(bytes, withCompressList, palette);
+    const std::vector<uint8_t>& data = bytes.Written();
+    long written = result && !data.empty() ? plat::WriteFile(file, data.data(), data.size()) : 0;
+    bool closed = plat::CloseFile(file);
+    if (result && (written < 0 || size_t(written) != data.size() || !closed)) {
         LogInfo("Fehler: Image.Save Could'nt write %s to the end; check the free space of its drive.", fileName);
         result = 0;
     }
-    file.Close();
     return result;
 }
 

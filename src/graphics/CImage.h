@@ -88,6 +88,9 @@ public:
 
     // ".igf" files. Save writes a new file; the stream form serves screenshots and tests.
     int Save(const char* fileName, bool withCompressList, const CPalette* palette) const;
+    // The same with the plat::FileMode the file is opened in (kFileWrite above; screenshots
+    // take kFileReplace, which never writes through a link).
+    int Save(const char* fileName, bool withCompressList, const CPalette* palette, int fileMode) const;
     int Save(Stream& stream, bool withCompressList, const CPalette* palette) const;
     // Writes width, height, key and pixels to an open stream.
     int SaveAt(Stream* file) const;

@@ -16,13 +16,16 @@ enum FileMode : int {
     kFileWrite = 2,      // truncated or created
     kFileReadWrite = 3,  // existing file only
     kFileAppend = 4,     // created if missing, position at the end
+    kFileCreateNew = 5,  // created; refused when anything (a file, a link, a FIFO) is at path already
+    kFileReplace = 6,    // truncated or created like kFileWrite, but never through a symbolic link
 };
 
-// Opens path in one of the four modes; kInvalidFile when it cannot (missing file, bad mode, a
-// folder, or for reading anything but a regular file: FIFOs and devices would block or never end).
+// Opens path in one of the modes; kInvalidFile when it cannot (missing file, bad mode, a folder,
+// or anything but a regular file: FIFOs and devices would block or never end). Never blocks.
 FileHandle OpenFile(const char* path, int mode);
-// Closes a handle; harmless on kInvalidFile.
-void CloseFile(FileHandle file);
+// Closes a handle; harmless on kInvalidFile. False when the system reports that data written
+// before could not be stored (some file systems say so only here).
+bool CloseFile(FileHandle file);
 // Reads up to count bytes; the number read, or -1 on error.
 long ReadFile(FileHandle file, void* buffer, size_t count);
 // Writes count bytes; the number written, or -1 on error.
@@ -33,6 +36,11 @@ int64_t SeekFile(FileHandle file, int64_t offset, int origin);
 int64_t FileSize(FileHandle file);
 // Flushes to the disk; false on failure.
 bool FlushFile(FileHandle file);
+// Writes size bytes as the whole file at path, opened in mode (kFileWrite, kFileCreateNew or
+// kFileReplace), and closes it. True only when every byte was written and the close reported no
+// error; nothing is synced to the disk (that would stall the caller on a slow disk). On failure
+// error says why; what was written stays.
+bool WriteWholeFile(const char* path, int mode, const void* data, size_t size, std::string& error);
 // Whether a file or folder exists at path.
 bool PathExists(const char* path);
 // Replaces backslashes with slashes, so program-relative names written the old way work here.

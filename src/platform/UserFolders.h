@@ -14,8 +14,9 @@ bool FolderWritable(const std::string& folder);
 
 // The user's data folder for a program: $XDG_DATA_HOME/<program>/ when that variable holds an
 // absolute path, else ~/.local/share/<program>/; created with its parents when missing (only
-// the user may open what is created). Answers the folder with a trailing separator, or "" with
-// a reason in error when it cannot be made.
+// the user may open what is created). An existing folder must belong to the user and is made
+// private (mode 0700) again; one of another user is refused. Answers the folder with a trailing
+// separator, or "" with a reason in error when it cannot be made or is refused.
 std::string UserDataFolder(const std::string& program, std::string& error);
 
 }  // namespace plat

@@ -151,6 +151,9 @@ public:
     // releases the sound system.
     ITask* Task() { return &task; }
 
+    // Available, but the device exists and could not be opened (busy): nothing loads or plays.
+    bool IsDisabled() const { return disabled; }
+
     // DirectSound attenuation (hundredths of a decibel) for 0..100 percent.
     static int VolumeToAttenuation(int percent);
 

@@ -568,8 +568,10 @@ TEST_F(XFrameAppTest, ConsoleOnAPalettePageDrawsInThePalettesWhite) {
 }
 
 TEST_F(XFrameAppTest, ScreenshotSavesThePageAsAnImageFile) {
-    const std::string path = std::string(VELKOR_BINARY_DIR) + "/spine_shot_test.igf";
-    std::filesystem::remove(path);
+    const std::filesystem::path folder = std::filesystem::path(VELKOR_BINARY_DIR) / "spine_shot_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "shot.igf").string();
     RecordingApp app;
     ASSERT_TRUE(app.CreateDisplay(64, 32, 16, kDisplayFramed));
     app.GetPage()->FillRect(0, 0, 3, 3, 0x1234);
@@ -582,8 +584,29 @@ TEST_F(XFrameAppTest, ScreenshotSavesThePageAsAnImageFile) {
     EXPECT_EQ(image.GetHeight(), 32);
     EXPECT_EQ(image.GetPixel(2, 2), app.GetPage()->GetPixel(2, 2));
     file.Close();
-    std::filesystem::remove(path);
+    // And a PNG beside it.
+    int pngs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) pngs += entry.path().extension() == ".png";
+    EXPECT_EQ(pngs, 1);
+    std::filesystem::remove_all(folder);
     app.CloseDisplay();
+}
+
+// A shot.igf that cannot be written (here a folder is in its place) is told on the console,
+// not only in the log; the PNG beside it is still written and named.
+TEST_F(XFrameAppTest, AFailedScreenshotIsToldOnTheConsole) {
+    const std::filesystem::path folder = std::filesystem::path(VELKOR_BINARY_DIR) / "failed_shot_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "shot.igf");
+    RecordingApp app;
+    ASSERT_TRUE(app.CreateDisplay(64, 32, 16, kDisplayFramed));
+    EXPECT_FALSE(app.SaveScreenshot((folder / "shot.igf").string()));
+    ASSERT_FALSE(app.GetOutput().empty());
+    const std::string& line = app.GetOutput().back();
+    EXPECT_EQ(line.rfind("Screenshot saved to " + (folder / "").string(), 0), 0u) << line;
+    EXPECT_NE(line.find(".png only: " + (folder / "shot.igf").string()), std::string::npos) << line;
+    app.CloseDisplay();
+    std::filesystem::remove_all(folder);
 }
 
 // Paints a known block, so a shot of the drawn frame can be told from an empty page.
@@ -635,7 +658,8 @@ TEST_F(XFrameAppTest, F3InTheLoopSavesTheDrawnFrame) {
     // One press, one shot.
     int saved = 0;
     // The name as the application wrote it (its separators are the platform's own).
-    for (const std::string& line : app.GetOutput()) saved += line == "Screenshot saved to " + app.ScreenshotName();
+    for (const std::string& line : app.GetOutput())
+        saved += line.rfind("Screenshot saved to " + app.ScreenshotName() + " and ", 0) == 0;
     EXPECT_EQ(saved, 1);
     fs::remove_all(base);
 }
@@ -679,7 +703,8 @@ TEST_F(XFrameAppTest, ScreenshotGoesWhereThePlayerCanWrite) {
         EXPECT_EQ(fs::path(app.ScreenshotName()), c.shot);
         EXPECT_TRUE(fs::is_regular_file(c.shot)) << c.shot;
         ASSERT_FALSE(app.GetOutput().empty());
-        EXPECT_EQ(app.GetOutput().back(), "Screenshot saved to " + c.shot.string());
+        EXPECT_EQ(app.GetOutput().back().rfind("Screenshot saved to " + c.shot.string() + " and ", 0), 0u)
+            << app.GetOutput().back();
         app.CloseDisplay();
     }
     SetProgramBaseFolder("");

@@ -130,8 +130,8 @@ TEST_F(LevelFile, MissingFileAnswersFalse) {
     EXPECT_EQ(level.ReadFile((folder / "nope.txt").string()), LevelRead::kMissing);
 }
 
-// Files that are there but must not be read to the end: each is refused (not taken for the end
-// of the customer list) and leaves the previous customer in place.
+// Files that are there but must not be read to the end: each is refused, or for one that cannot
+// be opened, taken for the end of the customer list; either way the previous customer stays.
 TEST_F(LevelFile, RefusesFilesThatAreNotPlainBoundedText) {
     std::vector<std::string> longLine = Level("1" + std::string(79, '.'));
     longLine[3] = std::string(CLevel::kMaxLineLength + 1, '.');
@@ -144,20 +144,20 @@ TEST_F(LevelFile, RefusesFilesThatAreNotPlainBoundedText) {
     };
     std::vector<Case> cases = {
         {"a line past the cap", Write(longLine, "\n", "long.txt"), LevelRead::kRefused},
-        {"a folder", folder.string(), LevelRead::kRefused},
+        {"a folder", folder.string(), LevelRead::kUnreadable},
         {"a line of exactly the cap", Write(longestLine, "\n", "longest.txt"), LevelRead::kLoaded},
     };
 #ifndef _WIN32  // special files of POSIX systems
     std::string fifo = (folder / "fifo.txt").string();
-    cases.push_back({"an endless file", "/dev/zero", LevelRead::kRefused});
+    cases.push_back({"an endless file", "/dev/zero", LevelRead::kUnreadable});
     if (std::system(("mkfifo '" + fifo + "' 2>/dev/null").c_str()) == 0)
-        cases.push_back({"a FIFO no one writes to", fifo, LevelRead::kRefused});
+        cases.push_back({"a FIFO no one writes to", fifo, LevelRead::kUnreadable});
 #endif
     for (const Case& c : cases) {
         CLevel level;
         ASSERT_TRUE(level.LoadFile(Write(Level("3" + std::string(79, '.'), "7", "40", "20", "Old"))));
         EXPECT_EQ(level.ReadFile(c.path), c.result) << c.what;
-        if (c.result == LevelRead::kRefused) {
+        if (c.result != LevelRead::kLoaded) {
             EXPECT_EQ(level.CustomerName, "Old") << c.what;
             EXPECT_EQ(level.Cell(0, 0).Hair, 60) << c.what;
         }

@@ -9,6 +9,8 @@
 #include "game/CScreenDecoder.h"
 #include "graphics/CDirectXPage.h"
 #include "graphics/CGfxPage.h"
+#include "platform/Audio.h"
+#include "text/Log.h"
 
 namespace {
 
@@ -88,6 +90,25 @@ TEST_F(CShaveAppTest, FullScreenStartIsWhatAltEnterGives) {
     ASSERT_TRUE(app.ToggleFullscreen());
     EXPECT_EQ(StateOf(app), (DisplayState{640, 300, 640, 300, 640, 300}));
     Stop(app);
+}
+
+// Without a sound device, or with a busy one, the waves cannot be loaded, but they are not to
+// blame: no log line tells the player to put them back.
+TEST_F(CShaveAppTest, NoOrABusySoundDeviceBlamesNoWave) {
+    static std::vector<std::string> lines;
+    for (plat::AudioResult outcome : {plat::DSERR_NODRIVER, plat::DSERR_ALLOCATED}) {
+        SCOPED_TRACE(outcome);
+        ResetHeadlessPlatform();
+        plat::headless::SetAudioOutcome(outcome);
+        lines.clear();
+        SetLogSink([](const char* text, size_t size) { lines.emplace_back(text, size - 1); });
+        CShaveApp app;
+        Start(app, {});
+        SetLogSink(nullptr);
+        for (const std::string& line : lines) EXPECT_EQ(line.find("cannot be loaded"), std::string::npos) << line;
+        Stop(app);
+    }
+    plat::headless::SetAudioOutcome(plat::DS_OK);
 }
 
 }  // namespace

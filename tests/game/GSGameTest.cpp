@@ -411,13 +411,14 @@ TEST_F(GSGamePlay, HugeEnduranceStillPaysByThePercentLeft) {
     }
 }
 
-// A file that is there but refused is skipped; the list ends at the first number without a file.
-TEST_F(GSGamePlay, BrokenCustomerFilesAreSkipped) {
+// A file whose content is refused is skipped; the list ends at the first number without a file,
+// or at a file that is there but cannot be opened.
+TEST_F(GSGamePlay, BrokenCustomerFilesAreSkippedAndAnUnopenableOneEndsTheList) {
     WriteLevel(1, {{5, "3"}}, 10, 40, 100, "Anna");
     WriteLevel(2, {{5, "3"}}, 10, 0, 100, "Nopatience");
     WriteLevel(3, {{5, "x"}}, 10, 40, 100, "Nohair");
     WriteLevel(4, {{5, "3"}}, 10, 40, 100, "Bert");
-    std::filesystem::create_directory(folder / "data" / "level5.txt");  // not a file one can read
+    std::filesystem::create_directory(folder / "data" / "level5.txt");  // not a file one can open
     WriteLevel(6, {{5, "3"}}, 10, 40, 100, "Carl");
     game.Enter();
     Click();
@@ -427,13 +428,18 @@ TEST_F(GSGamePlay, BrokenCustomerFilesAreSkipped) {
     EXPECT_EQ(game.Level.CustomerName, "Bert");
     EXPECT_TRUE(game.ShowIntro);
     Click();
-    Click();
-    EXPECT_EQ(game.LevelNumber, 6);
-    EXPECT_EQ(game.Level.CustomerName, "Carl");
-    Click();
-    Click();  // no level 7
+    Click();  // level 5 cannot be opened: Carl is never called
     EXPECT_TRUE(game.AllServed);
-    EXPECT_EQ(game.TotalCredits, 750);
+    EXPECT_EQ(game.TotalCredits, 500);
+}
+
+TEST_F(GSGamePlay, AnUnopenableFirstCustomerSaysSo) {
+    std::filesystem::create_directory(folder / "data" / "level1.txt");
+    WriteLevel(2, {{5, "3"}}, 10, 40, 100, "Anna");
+    game.Enter();
+    EXPECT_TRUE(game.NoCustomers);
+    game.Draw(host.screen);
+    EXPECT_NE(host.screen.Row(12).find("data/level1.txt is broken."), std::string::npos);
 }
 
 TEST_F(GSGamePlay, FirstCustomersBrokenSkipsToAPlayableOne) {

@@ -12,6 +12,22 @@
 #include "graphics/CPalette.h"
 #include "text/Stream.h"
 
+#ifndef _WIN32
+#include <cerrno>
+
+namespace {
+int g_syncCalls = 0;
+}  // namespace
+
+// Stands in for the C library's fsync in this test program, as a file system without sync
+// support answers it: a save that synced would count here and fail.
+extern "C" int fsync(int) {
+    ++g_syncCalls;
+    errno = EINVAL;
+    return -1;
+}
+#endif
+
 namespace {
 
 std::vector<uint8_t> Saved(const CImage& image, bool withList, const CPalette* palette) {
@@ -222,6 +238,19 @@ TEST(ImageFile, AFailedWriteIsReportedAndLogged) {
     MemoryStream closed;
     EXPECT_EQ(image.Save(closed, false, nullptr), 0);
 }
+
+#ifndef _WIN32
+TEST(ImageFile, SavingWritesEveryByteAndSyncsNothing) {
+    CImage image(64, 32, 16);
+    std::string path = TempPath("unsynced.igf");
+    g_syncCalls = 0;
+    ASSERT_EQ(image.Save(path.c_str(), false, nullptr), 1);
+    EXPECT_EQ(g_syncCalls, 0);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    EXPECT_EQ(size_t(file.tellg()), 14 + image.DataSize());
+    std::remove(path.c_str());
+}
+#endif
 
 TEST(ImageFile, SavingOntoAFullDriveFails) {
     if (!std::ifstream("/dev/full")) GTEST_SKIP() << "no /dev/full here";

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/UserFolders.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +96,23 @@ TEST_F(UserFoldersTest, DataFolderFollowsXdgThenHome) {
         // Made for the user alone.
         EXPECT_EQ(fs::status(c.expected).permissions() & fs::perms::all, fs::perms::owner_all);
     }
+}
+
+// A folder others may write could have links planted in it: ours is narrowed to 0700, another
+// user's is refused.
+TEST_F(UserFoldersTest, AnExistingDataFolderIsMadePrivateOrRefused) {
+    const fs::path folder = root / "xdg" / "trn6";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+    ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    std::string error;
+    EXPECT_EQ(plat::UserDataFolder("trn6", error), (folder / "").string()) << error;
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+
+    if (::geteuid() != 0) GTEST_SKIP() << "handing a folder to another user needs root";
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);  // nobody
+    EXPECT_EQ(plat::UserDataFolder("trn6", error), "");
+    EXPECT_NE(error.find("belongs to another user"), std::string::npos) << error;
 }
 
 TEST_F(UserFoldersTest, DataFolderThatCannotBeMadeSaysWhy) {

@@ -28,6 +28,36 @@ bool WritePngRgb(const char* path, int width, int height, const uint8_t* rgb, st
     return true;
 }
 
+bool EncodePngRgb(int width, int height, const uint8_t* rgb, std::vector<uint8_t>& png, std::string& error) {
+    png.clear();
+    if (width <= 0 || height <= 0 || !rgb) {
+        error = "no pixels to write";
+        return false;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGB;
+    // The first call measures, the second writes.
+    png_alloc_size_t bytes = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &bytes, 0, rgb, 3 * width, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    png.resize(bytes);
+    if (!png_image_write_to_memory(&image, png.data(), &bytes, 0, rgb, 3 * width, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        png.clear();
+        return false;
+    }
+    png.resize(bytes);
+    return true;
+}
+
 bool ReadPngRgb(const char* path, int& width, int& height, std::vector<uint8_t>& rgb, std::string* error) {
     png_image image;
     std::memset(&image, 0, sizeof image);

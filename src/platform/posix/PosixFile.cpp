@@ -23,24 +23,25 @@ FileHandle OpenFile(const char* path, int mode) {
     case kFileWrite: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
     case kFileReadWrite: flags = O_RDWR; break;
     case kFileAppend: flags = O_WRONLY | O_CREAT; break;
+    case kFileCreateNew: flags = O_WRONLY | O_CREAT | O_EXCL; break;
+    case kFileReplace: flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW; break;
     default: return kInvalidFile;
     }
     std::string native = NativePath(path);
-    // Reading takes regular files only: a FIFO would block the open (and the reads) until some
-    // other program writes, and a device such as /dev/zero never ends. Opened without blocking
-    // so the check can be made; the flag is cleared again for a regular file.
-    const bool reads = mode == kFileRead || mode == kFileReadWrite;
+    // Regular files only, in every mode: a FIFO would block the open (and the reads or writes)
+    // until some other program comes, and a device such as /dev/zero never ends. Opened without
+    // blocking so the check can be made; the flag is cleared again for a regular file.
     int fd;
     do {
-        fd = ::open(native.c_str(), flags | O_CLOEXEC | (reads ? O_NONBLOCK : 0), 0644);
+        fd = ::open(native.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return kInvalidFile;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (reads && !S_ISREG(st.st_mode))) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return kInvalidFile;
     }
-    if (reads) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -48,8 +49,9 @@ FileHandle OpenFile(const char* path, int mode) {
     return fd;
 }
 
-void CloseFile(FileHandle file) {
-    if (file != kInvalidFile) ::close(file);
+bool CloseFile(FileHandle file) {
+    // A close interrupted by a signal has still released the descriptor on Linux: no retry.
+    return file == kInvalidFile || ::close(file) == 0 || errno == EINTR;
 }
 
 long ReadFile(FileHandle file, void* buffer, size_t count) {
@@ -88,6 +90,27 @@ int64_t FileSize(FileHandle file) {
 }
 
 bool FlushFile(FileHandle file) { return ::fsync(file) == 0; }
+
+bool WriteWholeFile(const char* path, int mode, const void* data, size_t size, std::string& error) {
+    FileHandle file = OpenFile(path, mode);
+    if (file == kInvalidFile) {
+        error = PathExists(path) ? "it exists and is not a plain file that may be replaced"
+                                 : "the file cannot be created there";
+        return false;
+    }
+    long written = size ? WriteFile(file, data, size) : 0;
+    bool closed = CloseFile(file);
+    if (written < 0 || size_t(written) != size) {
+        error = "only " + std::to_string(written < 0 ? 0 : written) + " of " + std::to_string(size) +
+                " bytes could be written; check the free space of the drive";
+        return false;
+    }
+    if (!closed) {
+        error = "the system could not store the file; check the free space of the drive";
+        return false;
+    }
+    return true;
+}
 
 bool PathExists(const char* path) {
     struct stat st {};

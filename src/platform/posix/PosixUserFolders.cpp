@@ -49,6 +49,26 @@ bool MakeFolders(const std::string& path, std::string& error) {
     return true;
 }
 
+// The data folder must be the user's alone: in a folder that others may write, they could put a
+// link where the program writes and so redirect the write. A folder of ours with a wider mode
+// is narrowed to what it would have been made with; one owned by someone else is refused.
+bool MakePrivate(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        error = path + " is not a folder";
+        return false;
+    }
+    if (st.st_uid != ::geteuid()) {
+        error = path + " belongs to another user; remove it, or set XDG_DATA_HOME to a folder of your own";
+        return false;
+    }
+    if ((st.st_mode & 07777) != kPrivateFolderMode && ::chmod(path.c_str(), kPrivateFolderMode) != 0) {
+        error = "cannot make the folder " + path + " private (mode 0700): " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool FolderWritable(const std::string& folder) {
@@ -77,7 +97,7 @@ std::string UserDataFolder(const std::string& program, std::string& error) {
     }
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     std::string folder = base + "/" + program;
-    if (!MakeFolders(folder, error)) return "";
+    if (!MakeFolders(folder, error) || !MakePrivate(folder, error)) return "";
     return folder + "/";
 }
 

@@ -36,6 +36,7 @@ namespace plat::sdl {
     X(SDL_GetKeyboardState)            \
     X(SDL_GetModState)                 \
     X(SDL_GetMouseState)               \
+    X(SDL_GetNumAudioDevices)          \
     X(SDL_GetNumVideoDrivers)          \
     X(SDL_GetRendererInfo)             \
     X(SDL_GetRendererOutputSize)       \
@@ -138,6 +139,7 @@ const SdlFunctions& Sdl();
 #define SDL_GetKeyboardState (plat::sdl::Sdl().SDL_GetKeyboardState_fn)
 #define SDL_GetModState (plat::sdl::Sdl().SDL_GetModState_fn)
 #define SDL_GetMouseState (plat::sdl::Sdl().SDL_GetMouseState_fn)
+#define SDL_GetNumAudioDevices (plat::sdl::Sdl().SDL_GetNumAudioDevices_fn)
 #define SDL_GetNumVideoDrivers (plat::sdl::Sdl().SDL_GetNumVideoDrivers_fn)
 #define SDL_GetRendererInfo (plat::sdl::Sdl().SDL_GetRendererInfo_fn)
 #define SDL_GetRendererOutputSize (plat::sdl::Sdl().SDL_GetRendererOutputSize_fn)

@@ -3,9 +3,9 @@
 // frequency, cursor, lock, notification and 3D calls go straight to DirectSound.
 #include "platform/win32/Win32Audio.h"
 
-#include <thread>
 #include <vector>
 
+#include "platform/win32/Win32NotifyWatcher.h"
 #include "platform/win32/Win32Windows.h"
 #include "text/Log.h"
 
@@ -21,49 +21,6 @@ namespace {
 using DirectSoundCreateFn = ::HRESULT(WINAPI*)(LPCGUID, LPDIRECTSOUND*, LPUNKNOWN);
 
 AudioResult Result(::HRESULT result) { return AudioResult(result); }
-
-// Notification positions: DirectSound sets events; a waiting thread raises the signals.
-class NotifyWatcher {
-public:
-    ~NotifyWatcher() { Stop(); }
-    // The events to hand DirectSound, one per position.
-    std::vector<HANDLE> Start(const NotifyPosition* positions, size_t count) {
-        Stop();
-        stop = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        for (size_t i = 0; i < count; ++i) {
-            events.push_back(::CreateEventA(nullptr, FALSE, FALSE, nullptr));
-            signals.push_back(positions[i].signal);
-        }
-        thread = std::thread([this] {
-            std::vector<HANDLE> waitOn{stop};
-            waitOn.insert(waitOn.end(), events.begin(), events.end());
-            for (;;) {
-                DWORD which = ::WaitForMultipleObjects(DWORD(waitOn.size()), waitOn.data(), FALSE, INFINITE);
-                if (which == WAIT_OBJECT_0 || which >= WAIT_OBJECT_0 + waitOn.size()) return;
-                AudioSignal* signal = signals[which - WAIT_OBJECT_0 - 1];
-                if (signal) signal->Raise();
-            }
-        });
-        return events;
-    }
-    void Stop() {
-        if (thread.joinable()) {
-            ::SetEvent(stop);
-            thread.join();
-        }
-        for (HANDLE e : events) ::CloseHandle(e);
-        if (stop) ::CloseHandle(stop);
-        events.clear();
-        signals.clear();
-        stop = nullptr;
-    }
-
-private:
-    HANDLE stop = nullptr;
-    std::vector<HANDLE> events;
-    std::vector<AudioSignal*> signals;
-    std::thread thread;
-};
 
 class DsBuffer : public AudioBuffer {
 public:
@@ -127,12 +84,15 @@ public:
         IDirectSoundNotify* notify = nullptr;
         ::HRESULT r = buffer->QueryInterface(IID_IDirectSoundNotify, reinterpret_cast<void**>(&notify));
         if (FAILED(r) || !notify) return DSERR_CONTROLUNAVAIL;
-        std::vector<HANDLE> events = watcher.Start(positions, count);
-        std::vector<DSBPOSITIONNOTIFY> table(count);
-        for (size_t i = 0; i < count; ++i) table[i] = DSBPOSITIONNOTIFY{positions[i].offset, events[i]};
-        r = notify->SetNotificationPositions(DWORD(count), table.data());
+        // The events DirectSound holds now stay open until it has taken the new ones.
+        r = DSERR_OUTOFMEMORY;  // what is left when the events cannot be made
+        watcher.Replace(positions, count, [&](const Win32NotifyWatcher::Events& events) {
+            std::vector<DSBPOSITIONNOTIFY> table(count);
+            for (size_t i = 0; i < count; ++i) table[i] = DSBPOSITIONNOTIFY{positions[i].offset, events[i]};
+            r = notify->SetNotificationPositions(DWORD(count), table.data());
+            return SUCCEEDED(r);
+        });
         notify->Release();
-        if (FAILED(r)) watcher.Stop();
         return Result(r);
     }
     AudioResult Set3DPosition(const Vector3& position) override {
@@ -160,7 +120,7 @@ private:
         return spatial;
     }
     IDirectSoundBuffer* buffer;
-    NotifyWatcher watcher;
+    Win32NotifyWatcher watcher;
 };
 
 class DsListener : public AudioListener {

@@ -39,11 +39,22 @@ FileHandle OpenFile(const char* path, int mode) {
         access = GENERIC_WRITE;
         disposition = OPEN_ALWAYS;
         break;
+    case kFileCreateNew:
+        access = GENERIC_WRITE;
+        disposition = CREATE_NEW;
+        break;
+    case kFileReplace:
+        access = GENERIC_WRITE;
+        disposition = CREATE_ALWAYS;
+        break;
     default: return kInvalidFile;
     }
     std::string native = NativePath(path);
     DWORD attributes = ::GetFileAttributesA(native.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return kInvalidFile;
+    // A link (reparse point) is not written through in kFileReplace.
+    if (mode == kFileReplace && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return kInvalidFile;
     HANDLE handle = ::CreateFileA(native.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return kInvalidFile;
@@ -57,9 +68,7 @@ FileHandle OpenFile(const char* path, int mode) {
     return FileHandle(reinterpret_cast<intptr_t>(handle));
 }
 
-void CloseFile(FileHandle file) {
-    if (file != kInvalidFile) ::CloseHandle(ToHandle(file));
-}
+bool CloseFile(FileHandle file) { return file == kInvalidFile || ::CloseHandle(ToHandle(file)) != 0; }
 
 long ReadFile(FileHandle file, void* buffer, size_t count) {
     size_t done = 0;
@@ -99,6 +108,27 @@ int64_t FileSize(FileHandle file) {
 }
 
 bool FlushFile(FileHandle file) { return ::FlushFileBuffers(ToHandle(file)) != 0; }
+
+bool WriteWholeFile(const char* path, int mode, const void* data, size_t size, std::string& error) {
+    FileHandle file = OpenFile(path, mode);
+    if (file == kInvalidFile) {
+        error = PathExists(path) ? "it exists and is not a plain file that may be replaced"
+                                 : "the file cannot be created there";
+        return false;
+    }
+    long written = size ? WriteFile(file, data, size) : 0;
+    bool closed = CloseFile(file);
+    if (written < 0 || size_t(written) != size) {
+        error = "only " + std::to_string(written < 0 ? 0 : written) + " of " + std::to_string(size) +
+                " bytes could be written; check the free space of the drive";
+        return false;
+    }
+    if (!closed) {
+        error = "the system could not store the file; check the free space of the drive";
+        return false;
+    }
+    return true;
+}
 
 bool PathExists(const char* path) {
     std::string native = NativePath(path);
