@@ -35,8 +35,8 @@ void CloseRecordFile();
 // same folder and name). For refusing an output that would overwrite an input.
 bool IsSameFile(const std::string& a, const std::string& b);
 
-// For the tests: called at each step of AppendRecord and SetRecordTail where a signal may
-// land (0 the start of a call, then 1, 2, ... in order). Null removes it.
+// For the tests: called at each step of AppendRecord (0 to 4, 3 after each write) and of
+// SetRecordTail (10 to 13) where a signal may land. Null removes it.
 void SetRecordProbe(void (*probe)(int step));
 
 }  // namespace plat

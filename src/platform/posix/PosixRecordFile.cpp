@@ -64,16 +64,17 @@ void WriteTail(const char* note, size_t noteSize) {
     g_file = -1;
     if (file < 0) return;
     char last = '\n';
-    if (const char* pending = g_pending; pending && g_pendingStart >= 0) {
-        // The append in progress: what of it the file does not hold yet.
+    if (const char* pending = g_pending) {
+        // The append in progress took over the tail's lines: what of it the file does not hold
+        // yet (nothing when the position is unknown: better a line lost than one twice).
         off_t now = ::lseek(file, 0, SEEK_CUR);
-        size_t size = g_pendingSize, done = now >= g_pendingStart ? size_t(now - g_pendingStart) : 0;
-        if (done < size) {
+        off_t start = g_pendingStart;
+        size_t size = g_pendingSize, done = now >= start ? size_t(now - start) : size;
+        if (start >= 0 && done < size) {
             WriteAll(file, pending + done, size - done, false);
             last = pending[size - 1];
         }
-    }
-    if (size_t length = size_t(g_tailLength)) {
+    } else if (size_t length = size_t(g_tailLength)) {
         WriteAll(file, g_tail, length, false);
         last = g_tail[length - 1];
     }
@@ -154,7 +155,7 @@ bool AppendRecord(const std::string& text) {
     g_pending = text.data();
     Publish();
     Probe(1);
-    g_tailLength = 0;  // its lines are in the text now
+    g_tailLength = 0;  // its lines are in the text (a signal from here on writes the text's rest)
     Publish();
     Probe(2);
     bool ok = WriteAll(file, text.data(), text.size(), true);
@@ -166,10 +167,10 @@ bool AppendRecord(const std::string& text) {
 }
 
 void SetRecordTail(std::initializer_list<std::string_view> pieces) {
-    Probe(0);
+    Probe(10);
     g_tailLength = 0;  // a signal in between writes no half-copied tail
     Publish();
-    Probe(1);
+    Probe(11);
     size_t size = 0;
     bool cut = false;
     for (std::string_view piece : pieces) {
@@ -185,11 +186,11 @@ void SetRecordTail(std::initializer_list<std::string_view> pieces) {
         // Whole lines only: a cut line would replay as another command.
         while (size > 0 && g_tail[size - 1] != '\n') --size;
     }
-    Probe(2);
+    Probe(12);
     Publish();
     g_tailLength = sig_atomic_t(size);
     Publish();
-    Probe(3);
+    Probe(13);
 }
 
 void CatchStopSignals() {

@@ -55,15 +55,15 @@ void WriteTail(const char* note, size_t noteSize) {
     g_file = kInvalidFile;
     if (file == kInvalidFile) return;
     char last = '\n';
-    if (const char* pending = g_pending; pending && g_pendingStart >= 0) {
-        int64_t now = SeekFile(file, 0, 1);
-        size_t size = g_pendingSize, done = now >= g_pendingStart ? size_t(now - g_pendingStart) : 0;
-        if (done < size) {
+    if (const char* pending = g_pending) {
+        // The append in progress took over the tail's lines: what of it the file does not hold yet.
+        int64_t now = SeekFile(file, 0, 1), start = g_pendingStart;
+        size_t size = g_pendingSize, done = now >= start ? size_t(now - start) : size;
+        if (start >= 0 && done < size) {
             WriteFile(file, pending + done, size - done);
             last = pending[size - 1];
         }
-    }
-    if (size_t length = g_tailLength) {
+    } else if (size_t length = g_tailLength) {
         WriteFile(file, g_tail, length);
         last = g_tail[length - 1];
     }
@@ -128,7 +128,7 @@ bool AppendRecord(const std::string& text) {
     g_pending = text.data();
     Publish();
     Probe(1);
-    g_tailLength = 0;  // its lines are in the text now
+    g_tailLength = 0;  // its lines are in the text (a signal from here on writes the text's rest)
     Publish();
     Probe(2);
     bool ok = WriteFile(file, text.data(), text.size()) == long(text.size());
@@ -141,11 +141,11 @@ bool AppendRecord(const std::string& text) {
 }
 
 void SetRecordTail(std::initializer_list<std::string_view> pieces) {
-    Probe(0);
+    Probe(10);
     Locked locked;
     g_tailLength = 0;  // a signal in between writes no half-copied tail
     Publish();
-    Probe(1);
+    Probe(11);
     size_t size = 0;
     bool cut = false;
     for (std::string_view piece : pieces) {
@@ -159,11 +159,11 @@ void SetRecordTail(std::initializer_list<std::string_view> pieces) {
     }
     if (cut)
         while (size > 0 && g_tail[size - 1] != '\n') --size;
-    Probe(2);
+    Probe(12);
     Publish();
     g_tailLength = size;
     Publish();
-    Probe(3);
+    Probe(13);
 }
 
 void CatchStopSignals() { ::SetConsoleCtrlHandler(OnConsoleStop, TRUE); }
