@@ -14,6 +14,32 @@
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RECORD_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(RECORD_TEST_SANITIZED)
+#define RECORD_TEST_SANITIZED 1
+#endif
+
+// What a fault's death shows: the sanitizer's report, in its build, after the tail.
+#ifdef RECORD_TEST_SANITIZED
+constexpr const char* kFaultReport = "AddressSanitizer";
+#else
+constexpr const char* kFaultReport = "";
+#endif
+
+// Killed by the signal; in the sanitizer's build, whose report follows for the faults, dead.
+bool DiedOf(int number, int status) {
+#ifdef RECORD_TEST_SANITIZED
+    (void)number;
+    return status != 0;
+#else
+    return ::testing::KilledBySignal(number)(status);
+#endif
+}
+
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -116,7 +142,7 @@ TEST_F(PosixRecordFileTest, EveryFatalSignalWritesTheTailAndStillEndsTheProgram)
                 plat::SetRecordTail({"pass 20\n"});
                 std::raise(number);
             },
-            ::testing::KilledBySignal(number), "");
+            [number](int status) { return DiedOf(number, status); }, number == SIGSEGV ? kFaultReport : "");
         EXPECT_EQ(ReadAll(path), "pass 20\n" + Note(number));
     }
 }
