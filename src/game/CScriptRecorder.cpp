@@ -15,8 +15,13 @@
 namespace {
 
 constexpr int kFullscreenOriginY = 90;
-// Held-back input beyond this is settled at once: the crash signals can write 4 KB of tail.
+// Held-back input beyond this is settled at once, and a type line is cut at this length: the
+// tail the crash signals write (4 KB) then holds all that is held back, and every line stays
+// within what the script reader takes.
 constexpr size_t kMaxHeldBytes = 2048;
+constexpr size_t kMaxTypedBytes = 1024;
+constexpr int64_t kMaxPassesPerLine = 10'000'000;
+constexpr int kMaxWindowSide = 65'535;
 constexpr uint64_t kExtendedKeyBit = 1ull << 24;
 
 // The key code (DirectInput scan code) of a key message: the scan code it carries, else the
@@ -94,14 +99,21 @@ void CScriptRecorder::WriteHead() {
     bool fullscreen = app && app->IsFullscreen();
     head += std::string("display ") + (fullscreen ? "fullscreen" : "window") + "\n";
     plat::RECT client{};
-    if (app && plat::GetClientRect(app->GetWindow(), client))
+    // A window without a client area (minimised) has no size to give the replay.
+    if (app && plat::GetClientRect(app->GetWindow(), client) && client.right >= 1 && client.bottom >= 1 &&
+        client.right <= kMaxWindowSide && client.bottom <= kMaxWindowSide)
         head += "window-size " + std::to_string(client.right) + " " + std::to_string(client.bottom) + "\n";
     Append(head);
 }
 
-std::string CScriptRecorder::PassLine(int64_t count) const {
-    if (count <= 0) return "";
-    return "pass " + std::to_string(passMs) + (count > 1 ? " " + std::to_string(count) : "") + "\n";
+std::string CScriptRecorder::PassLines(int64_t count) const {
+    // A pass line holds at most the count the language takes.
+    std::string text;
+    for (int64_t left = count; left > 0; left -= kMaxPassesPerLine) {
+        int64_t n = left > kMaxPassesPerLine ? kMaxPassesPerLine : left;
+        text += "pass " + std::to_string(passMs) + (n > 1 ? " " + std::to_string(n) : "") + "\n";
+    }
+    return text;
 }
 
 void CScriptRecorder::FlushTyped() {
@@ -112,17 +124,18 @@ void CScriptRecorder::FlushTyped() {
 
 void CScriptRecorder::Settle() {
     FlushTyped();
-    // A pass line holds at most the count the language takes.
-    std::string text;
-    for (int64_t left = passCount; left > 0; left -= 10'000'000)
-        text += PassLine(left > 10'000'000 ? 10'000'000 : left);
-    Append(text + held);
+    Append(PassLines(passCount) + held);  // the tail held these lines; the file has them now
     passCount = 0;
     held.clear();
 }
 
 void CScriptRecorder::UpdateTail() {
-    plat::SetRecordTail(PassLine(passCount) + held + (typed.empty() ? "" : "type " + typed + "\n"));
+    // In pieces: a character typed costs a copy of the tail, never a rebuilt type line.
+    std::string pass = PassLines(passCount);
+    if (typed.empty())
+        plat::SetRecordTail({pass, held});
+    else
+        plat::SetRecordTail({pass, held, "type ", typed, "\n"});
 }
 
 void CScriptRecorder::KeepScreen() {
@@ -140,7 +153,7 @@ void CScriptRecorder::OnPass() {
     WriteHead();
     KeepScreen();  // what the last frame shows, before this pass draws over it
     uint32_t ms = plat::MarkPass();
-    if (held.empty() && typed.empty() && passCount > 0 && passCount < 10'000'000 && ms == passMs) {
+    if (held.empty() && typed.empty() && passCount > 0 && passCount < kMaxPassesPerLine && ms == passMs) {
         ++passCount;
     } else {
         Settle();
@@ -165,6 +178,11 @@ void CScriptRecorder::OnInput(const plat::MSG& m) {
     case plat::WM_CHAR: {
         auto c = static_cast<unsigned char>(m.wParam);
         if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return;  // made from keys again on replay
+        if (typed.size() + 2 > kMaxTypedBytes) {
+            // Two type lines in a row type what one would.
+            FlushTyped();
+            if (held.size() > kMaxHeldBytes) Settle();
+        }
         AppendLatin1(typed, c);
         UpdateTail();
         return;
@@ -233,24 +251,31 @@ bool CScriptRecorder::Finish() {
     plat::SetInputHook(nullptr);
     WriteHead();
     FlushTyped();
+    // One append: a signal now still finds every line once, in the file or in what is left
+    // of the append.
+    std::string text;
     if (closedByUser || passCount == 0) {
-        Settle();
-        Append(ExpectLines());
-        if (closedByUser) Append("quit\n");
+        text = PassLines(passCount) + held + ExpectLines() + (closedByUser ? "quit\n" : "");
     } else {
         // The program ended in its last pass (Escape on the title, a quit command): the replay
-        // checks the screen before that pass runs.
+        // checks the screen before that pass runs. Input after it the program never took; a
+        // replay could not run it either.
         int64_t last = passCount;
         passCount = last - 1;
-        std::string after = held;
-        held.clear();
-        Settle();
-        Append(ExpectLines());
+        text = PassLines(passCount) + ExpectLines();
         passCount = 1;
-        held = after;
-        Settle();
+        text += PassLines(passCount);
+        for (size_t start = 0; start < held.size();) {
+            size_t end = held.find('\n', start);
+            if (end == std::string::npos) end = held.size() - 1;
+            text += "# after the program ended: " + held.substr(start, end + 1 - start);
+            start = end + 1;
+        }
     }
-    plat::SetRecordTail("");
+    Append(text);
+    passCount = 0;
+    held.clear();
+    plat::SetRecordTail({});
     plat::CloseRecordFile();
     return !writeFailed;
 }

@@ -45,7 +45,8 @@ private:
     void UpdateTail();
     // Copies what the page shows now.
     void KeepScreen();
-    std::string PassLine(int64_t count) const;
+    // The lines for count passes of passMs (one line holds at most the count the reader takes).
+    std::string PassLines(int64_t count) const;
     std::string ExpectLines();
 
     CShaveApp* app = nullptr;

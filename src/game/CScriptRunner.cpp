@@ -16,34 +16,54 @@
 #include "platform/Clock.h"
 #include "platform/InputDevices.h"
 #include "platform/Png.h"
+#include "platform/RecordFile.h"
 #include "platform/WindowSystem.h"
 
 namespace {
 
-constexpr long kMaxFramesPerCommand = 10'000'000;
-constexpr long kMaxPassMs = 86'400'000;  // a day: a recording may hold a long pause
+constexpr long long kMaxFramesPerCommand = 10'000'000;
+// What the recorder can write: a pass as long as the recorded clock's 32-bit step (a game
+// left minimised for days records one long pass), client pixels as the 16-bit mouse and size
+// messages carry them.
+constexpr long long kMaxPassMs = 0xFFFFFFFFLL;
+constexpr long long kMinCoordinate = -32'768, kMaxCoordinate = 32'767;
+constexpr long long kMaxWindowSide = 65'535;
 constexpr int kFullscreenOriginY = 90;
 // Idle calls a pass is waited for; no pass comes while the window is inactive.
 constexpr int kMaxIdleCallsPerPass = 64;
-constexpr long kMaxCoordinate = 10'000;
+// Text of the script or the command line quoted in a message: enough for a full screen row.
+constexpr size_t kMaxQuotedCharacters = 100;
 
 // Commands that set up the start; they come before everything that plays.
 bool IsHeadVerb(const std::string& verb) { return verb == "seed" || verb == "display" || verb == "window-size"; }
 
-// 64 bits on every system: long is 32 bits on Windows, too few for a seed.
+// Decimal, or hexadecimal after 0x; an optional sign first. No octal: a leading zero is a
+// zero. 64 bits on every system: long is 32 bits on Windows, too few for a seed.
 bool ParseLong(const std::string& text, long long min, long long max, long long& value) {
-    if (text.empty() || text.size() > 20) return false;
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 0);
-    if (*end != 0 || v < min || v > max) return false;
-    value = v;
-    return true;
-}
-
-bool ParseInt(const std::string& text, long long min, long long max, int& value) {
-    long long v = 0;
-    if (!ParseLong(text, min, max, v)) return false;
-    value = int(v);
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    int base = 10;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == text.size()) return false;
+    unsigned long long v = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        int digit = c >= '0' && c <= '9'                 ? c - '0'
+                    : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                         : -1;
+        if (digit < 0) return false;
+        if (v > (1ull << 62) / unsigned(base)) return false;  // far past every range: no overflow
+        v = v * unsigned(base) + unsigned(digit);
+    }
+    if (v > (1ull << 62)) return false;
+    long long signedValue = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    if (signedValue < min || signedValue > max) return false;
+    value = signedValue;
     return true;
 }
 
@@ -62,6 +82,48 @@ int VirtualKeyOf(int scanCode) {
     if (scanCode == 184) return plat::VK_MENU;    // right Alt
     if (scanCode == 157) return plat::VK_CONTROL;
     return 0;
+}
+
+enum class LineRead { kLine, kEnd, kTooLong };
+
+// One line without its '\n', read up to the cap and no further: a line past it is refused
+// before it costs memory.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::kEnd : LineRead::kLine;
+        }
+        if (c == '\n') return LineRead::kLine;
+        if (line.size() >= CScriptRunner::kMaxLineLength) return LineRead::kTooLong;
+        line += char(c);
+    }
+}
+
+// Skips the rest of a line that was too long.
+void SkipLine(std::istream& in) {
+    std::streambuf* buffer = in.rdbuf();
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof() && c != '\n'; c = buffer->sbumpc()) {
+    }
+}
+
+std::string TooLong(int number) {
+    return "line " + std::to_string(number) + " is too long (more than " +
+           std::to_string(CScriptRunner::kMaxLineLength) + " bytes); a script line holds one command";
+}
+
+// A frame file --frames writes: FOLDER/frame-NNNNNN.png.
+bool IsFrameFile(const std::string& path, const std::string& folder) {
+    std::filesystem::path p(path);
+    std::string name = p.filename().string();
+    if (name.size() < 16 || name.compare(0, 6, "frame-") != 0 || name.compare(name.size() - 4, 4, ".png") != 0)
+        return false;
+    if (name.find_first_not_of("0123456789", 6) != name.size() - 4) return false;
+    std::string parent = p.parent_path().string();
+    return plat::IsSameFile(parent.empty() ? "." : parent, folder);
 }
 
 std::string Plural(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
@@ -112,10 +174,34 @@ std::string CScriptRunner::Printable(const std::string& text) {
     return out;
 }
 
+// Every command of the language, with the number of words after it (-1: the rest of the line
+// is its text).
+const CScriptRunner::Verb CScriptRunner::kVerbs[] = {
+    {"ms-per-frame", 1, 1}, {"frames", 1, 1},   {"pass", 1, 2},    {"mouse", 2, 2},       {"press", 1, 1},
+    {"release", 1, 1},      {"key-down", 1, 1}, {"key-up", 1, 1},  {"type", -1, -1},      {"focus", 1, 1},
+    {"png", 1, 1},          {"text", 1, 1},     {"sound", 1, 1},   {"expect", -1, -1},    {"expect-colors", 3, 3},
+    {"quit", 0, 0},         {"seed", 1, 1},     {"display", 1, 1}, {"window-size", 2, 2},
+};
+const size_t CScriptRunner::kVerbCount = sizeof kVerbs / sizeof kVerbs[0];
+
+std::string CScriptRunner::Excerpt(const std::string& text) {
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (characters++ == kMaxQuotedCharacters)
+            return text.substr(0, i) + "... (" + std::to_string(text.size()) + " bytes)";
+    }
+    return text;
+}
+
 bool CScriptRunner::Parse(const std::string& raw, Command& c, std::string& error) {
     c.verb.clear();
     c.a = c.b = 0;
     c.text.clear();
+    if (raw.find('\0') != std::string::npos) {
+        error = "the line holds a NUL byte (is this a binary file?); a script is text, one command a line";
+        return false;
+    }
     std::string line = raw;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t start = line.find_first_not_of(" \t");
@@ -129,20 +215,26 @@ bool CScriptRunner::Parse(const std::string& raw, Command& c, std::string& error
     std::vector<std::string> args;
     for (std::string arg; words >> arg;) args.push_back(arg);
 
-    auto count = [&](size_t min, size_t max) {
-        if (args.size() >= min && args.size() <= max) return true;
+    const Verb* known = nullptr;
+    for (const Verb& v : kVerbs)
+        if (verb == v.name) known = &v;
+    if (!known) {
+        error = "unknown command \"" + Excerpt(verb) + "\"";
+        return false;
+    }
+    if (known->minArgs >= 0 && (args.size() < size_t(known->minArgs) || args.size() > size_t(known->maxArgs))) {
+        size_t min = size_t(known->minArgs), max = size_t(known->maxArgs);
         error =
             verb + " takes " +
             (min == max ? Plural(int(min), "argument") : std::to_string(min) + " or " + Plural(int(max), "argument")) +
             ", found " + std::to_string(args.size());
         return false;
-    };
-    long long value = 0;
+    }
     if (verb == "type") {
         c.text = rest;
     } else if (verb == "expect") {
         // expect ROW COL TEXT: the text (the rest of the line) shows at that row from that column.
-        if (args.size() < 2 || !ParseInt(args[0], 0, 24, c.a) || !ParseInt(args[1], 0, 79, c.b)) {
+        if (args.size() < 2 || !ParseLong(args[0], 0, 24, c.a) || !ParseLong(args[1], 0, 79, c.b)) {
             error = "expect needs a row 0-24, a column 0-79 and a text";
             return false;
         }
@@ -157,11 +249,10 @@ bool CScriptRunner::Parse(const std::string& raw, Command& c, std::string& error
         }
     } else if (verb == "expect-colors") {
         // expect-colors ROW COL PAIRS: foreground/background hex digits of the cells from COL.
-        if (!count(3, 3)) return false;
         const std::string& pairs = args[2];
         bool hex = pairs.size() % 2 == 0 && pairs.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
-        if (!ParseInt(args[0], 0, 24, c.a) || !ParseInt(args[1], 0, 79, c.b) || !hex ||
-            c.b + int(pairs.size() / 2) > kScreenColumns) {
+        if (!ParseLong(args[0], 0, 24, c.a) || !ParseLong(args[1], 0, 79, c.b) || !hex ||
+            c.b + (long long)(pairs.size() / 2) > kScreenColumns) {
             error =
                 "expect-colors needs a row 0-24, a column 0-79 and foreground/background hex "
                 "digit pairs (e.g. 08) for cells up to column 79";
@@ -170,76 +261,60 @@ bool CScriptRunner::Parse(const std::string& raw, Command& c, std::string& error
         c.text = pairs;
         for (char& ch : c.text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
     } else if (verb == "frames" || verb == "ms-per-frame") {
-        if (!count(1, 1)) return false;
-        if ((verb == "frames" && !ParseInt(args[0], 0, kMaxFramesPerCommand, c.a)) ||
-            (verb == "ms-per-frame" && !ParseInt(args[0], 1, 60'000, c.a))) {
+        if ((verb == "frames" && !ParseLong(args[0], 0, kMaxFramesPerCommand, c.a)) ||
+            (verb == "ms-per-frame" && !ParseLong(args[0], 1, 60'000, c.a))) {
             error = verb + " needs a whole number (frames 0 to 10000000, ms-per-frame 1 to 60000)";
             return false;
         }
     } else if (verb == "pass") {
-        if (!count(1, 2)) return false;
         c.b = 1;
-        if (!ParseInt(args[0], 0, kMaxPassMs, c.a) ||
-            (args.size() == 2 && !ParseInt(args[1], 1, kMaxFramesPerCommand, c.b))) {
+        if (!ParseLong(args[0], 0, kMaxPassMs, c.a) ||
+            (args.size() == 2 && !ParseLong(args[1], 1, kMaxFramesPerCommand, c.b))) {
             error =
-                "pass needs the milliseconds the clock moves (0 to 86400000) and optionally a count of passes (1 to "
+                "pass needs the milliseconds the clock moves (0 to 4294967295) and optionally a count of passes (1 to "
                 "10000000)";
             return false;
         }
     } else if (verb == "mouse") {
-        if (!count(2, 2)) return false;
-        if (!ParseInt(args[0], -kMaxCoordinate, kMaxCoordinate, c.a) ||
-            !ParseInt(args[1], -kMaxCoordinate, kMaxCoordinate, c.b)) {
-            error = "mouse needs two pixel coordinates";
+        if (!ParseLong(args[0], kMinCoordinate, kMaxCoordinate, c.a) ||
+            !ParseLong(args[1], kMinCoordinate, kMaxCoordinate, c.b)) {
+            error = "mouse needs two pixel coordinates, -32768 to 32767";
             return false;
         }
     } else if (verb == "press" || verb == "release") {
-        if (!count(1, 1)) return false;
         if ((c.a = ButtonIndex(args[0])) < 0) {
             error = verb + " needs left, right or middle";
             return false;
         }
     } else if (verb == "key-down" || verb == "key-up") {
-        if (!count(1, 1)) return false;
-        if (!ParseInt(args[0], 1, 255, c.a)) {
+        if (!ParseLong(args[0], 1, 255, c.a)) {
             error = verb + " needs a keyboard scan code 1-255 (decimal or 0x..)";
             return false;
         }
     } else if (verb == "png" || verb == "text" || verb == "sound") {
-        if (!count(1, 1)) return false;
         c.text = args[0];
-    } else if (verb == "quit") {
-        if (!count(0, 0)) return false;
     } else if (verb == "focus") {
-        if (!count(1, 1)) return false;
         if (args[0] != "in" && args[0] != "out") {
             error = "focus needs in or out";
             return false;
         }
         c.a = args[0] == "in";
     } else if (verb == "seed") {
-        if (!count(1, 1)) return false;
-        if (!ParseLong(args[0], 0, 0xFFFFFFFFLL, value)) {
+        if (!ParseLong(args[0], 0, 0xFFFFFFFFLL, c.a)) {
             error = "seed needs the random generator's state, 0 to 4294967295";
             return false;
         }
-        c.a = int(uint32_t(value));
     } else if (verb == "display") {
-        if (!count(1, 1)) return false;
         if (args[0] != "window" && args[0] != "fullscreen") {
             error = "display needs window or fullscreen";
             return false;
         }
         c.text = args[0];
     } else if (verb == "window-size") {
-        if (!count(2, 2)) return false;
-        if (!ParseInt(args[0], 1, kMaxCoordinate, c.a) || !ParseInt(args[1], 1, kMaxCoordinate, c.b)) {
-            error = "window-size needs a width and a height in pixels, 1 to 10000";
+        if (!ParseLong(args[0], 1, kMaxWindowSide, c.a) || !ParseLong(args[1], 1, kMaxWindowSide, c.b)) {
+            error = "window-size needs a width and a height in pixels, 1 to 65535";
             return false;
         }
-    } else {
-        error = "unknown command \"" + verb + "\"";
-        return false;
     }
     c.verb = verb;
     return true;
@@ -263,8 +338,14 @@ bool CScriptRunner::Load(const std::string& scriptPath, std::string& error) {
     std::string line, problem;
     Command c;
     bool playing = false;
-    for (int number = 1; std::getline(check, line); ++number) {
+    for (int number = 1;; ++number) {
         auto where = scriptPath + ":" + std::to_string(number) + ": ";
+        LineRead read = ReadLine(check, line);
+        if (read == LineRead::kEnd) break;
+        if (read == LineRead::kTooLong) {
+            error = where + TooLong(number);
+            return false;
+        }
         if (!Parse(line, c, problem)) {
             error = where + problem;
             return false;
@@ -286,7 +367,7 @@ bool CScriptRunner::Load(const std::string& scriptPath, std::string& error) {
             display = c.text == "fullscreen" ? Display::Fullscreen : Display::Window;
         } else if (c.verb == "sound") {
             if (!soundCapture.empty() && soundCapture != c.text) {
-                error = where + "the sound of a run goes to one file; it already goes to " + soundCapture;
+                error = where + "the sound of a run goes to one file; it already goes to " + Excerpt(soundCapture);
                 return false;
             }
             soundCapture = c.text;
@@ -325,10 +406,96 @@ void CScriptRunner::Quit() {
         app->RequestQuit();
 }
 
+bool CScriptRunner::CheckOutputs(const std::string& record, const std::string& frames, std::string& error) {
+    // The recording and the sound capture are written all through the run, so no other output
+    // may share their file; text and png files are written whole at one moment, so a script
+    // may write one of them again.
+    struct Output {
+        std::string path, what;
+        bool wholeRun;
+    };
+    std::vector<Output> running;
+    if (!record.empty()) running.push_back({record, "the recording (--record)", true});
+    if (!soundCapture.empty()) running.push_back({soundCapture, "the sound capture", true});
+    auto clash = [&](const std::string& out, const std::string& what, bool wholeRun, std::string& why) {
+        if (plat::IsSameFile(out, path)) {
+            why = what + " " + Excerpt(out) + " would overwrite the script it plays; write it to another file";
+            return true;
+        }
+        if (!frames.empty() && (plat::IsSameFile(out, frames) || IsFrameFile(out, frames))) {
+            why = what + " " + Excerpt(out) + " is a file of the frames (--frames " + Excerpt(frames) +
+                  "); write it to another file";
+            return true;
+        }
+        for (const Output& other : running) {
+            if (other.path == out && other.what == what) continue;  // the same output named twice
+            if ((wholeRun || other.wholeRun) && plat::IsSameFile(out, other.path)) {
+                why = what + " " + Excerpt(out) + " is the file of " + other.what +
+                      " too: two outputs would write one file; give each its own";
+                return true;
+            }
+        }
+        return false;
+    };
+    std::string why;
+    for (const Output& o : running)
+        if (clash(o.path, o.what, true, why)) {
+            error = why;
+            return false;
+        }
+    if (!frames.empty() && plat::IsSameFile(frames, path)) {
+        error = "--frames " + Excerpt(frames) + " is the script it plays; give a folder for the frames";
+        return false;
+    }
+    // The text and png lines, read again (the checking pass kept none of them).
+    std::ifstream check(path, std::ios::binary);
+    std::string line, problem, previous;
+    Command c;
+    for (int number = 1; ReadLine(check, line) == LineRead::kLine; ++number) {
+        if (!Parse(line, c, problem) || (c.verb != "text" && c.verb != "png") || c.text == previous) continue;
+        if (clash(c.text, c.verb, false, why)) {
+            error = path + ":" + std::to_string(number) + ": " + why;
+            return false;
+        }
+        previous = c.text;
+    }
+    return true;
+}
+
+int CScriptRunner::CountCommandsLeft() {
+    int count = 0;
+    std::string line, error;
+    Command c;
+    for (LineRead read; (read = ReadLine(in, line)) != LineRead::kEnd;) {
+        if (read == LineRead::kTooLong) {
+            SkipLine(in);
+            ++count;
+        } else if (!Parse(line, c, error) || (!c.verb.empty() && c.verb != "sound")) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void CScriptRunner::ProgramEnded() {
+    if (!app && lineNumber == 0 && !in.is_open()) return;  // no script was played
+    if (finished && quitLine == 0) return;                 // the script ran out, or stopped on an error
+    int left = CountCommandsLeft();
+    if (left == 0) return;
+    int line = quitLine ? quitLine : lineNumber;
+    std::string how = quitLine ? "quit ends the program here" : "the program ended while this line ran";
+    Fail(line, how + "; " + Plural(left, "command") +
+                   " after it did not run (end the script where the program ends, or remove what follows)");
+}
+
 bool CScriptRunner::Next(Command& c) {
     std::string line, error;
-    while (std::getline(in, line)) {
+    for (LineRead read; (read = ReadLine(in, line)) != LineRead::kEnd;) {
         ++lineNumber;
+        if (read == LineRead::kTooLong) {
+            Fail(lineNumber, TooLong(lineNumber));
+            return false;
+        }
         if (!Parse(line, c, error)) {
             // The file changed after it was checked.
             Fail(lineNumber, error);
@@ -337,7 +504,6 @@ bool CScriptRunner::Next(Command& c) {
         c.line = lineNumber;
         if (!c.verb.empty()) return true;
     }
-    if (in.bad()) Fail(lineNumber, "cannot read the script further");
     return false;
 }
 
@@ -349,7 +515,7 @@ void CScriptRunner::SaveNewFrame() {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(framesSaved));
     if (!SavePagePng(*page, (framesFolder + name).c_str())) {
-        Fail(lineNumber, "cannot write the frame to " + framesFolder + name);
+        Fail(lineNumber, "cannot write the frame to " + Excerpt(framesFolder + name));
         framesFolder.clear();
     }
 }
@@ -384,10 +550,13 @@ void CScriptRunner::OnIdle() {
     if (!finished) Quit();  // the script ran out, or stopped on an error
 }
 
-bool CScriptRunner::Run(const Command& c) {
+bool CScriptRunner::Run(const Command& command) {
+    // The numbers as the calls take them (every range fits an int but a pass's milliseconds).
+    const Command& c = command;
+    const int a = int(c.a), b = int(c.b);
     plat::HWND window = app->GetWindow();
     if (c.verb == "ms-per-frame") {
-        msPerFrame = c.a;
+        msPerFrame = a;
     } else if (c.verb == "frames") {
         passesLeft = c.a;
         passMs = uint32_t(msPerFrame);
@@ -395,30 +564,29 @@ bool CScriptRunner::Run(const Command& c) {
         passesLeft = c.b;
         passMs = uint32_t(c.a);
     } else if (c.verb == "mouse") {
-        plat::headless::MoveMouse(c.a - mouseX, c.b - mouseY);
-        mouseX = c.a;
-        mouseY = c.b;
-        plat::headless::InjectMouseMove(window, c.a, c.b);
+        plat::headless::MoveMouse(a - mouseX, b - mouseY);
+        mouseX = a;
+        mouseY = b;
+        plat::headless::InjectMouseMove(window, a, b);
     } else if (c.verb == "press" || c.verb == "release") {
         bool down = c.verb == "press";
-        plat::headless::SetMouseButton(c.a, down);
-        plat::headless::InjectMouseButton(window, c.a, down, mouseX, mouseY);
+        plat::headless::SetMouseButton(a, down);
+        plat::headless::InjectMouseButton(window, a, down, mouseX, mouseY);
     } else if (c.verb == "key-down" || c.verb == "key-up") {
         bool down = c.verb == "key-down";
         if (down)
-            plat::headless::PressKey(c.a);
+            plat::headless::PressKey(a);
         else
-            plat::headless::ReleaseKey(c.a);
-        if (int vk = VirtualKeyOf(c.a)) plat::headless::InjectKey(window, vk, down, c.a == 156 || c.a > 0x80);
+            plat::headless::ReleaseKey(a);
+        if (int vk = VirtualKeyOf(a)) plat::headless::InjectKey(window, vk, down, a == 156 || a > 0x80);
     } else if (c.verb == "type") {
         plat::headless::InjectText(window, c.text);
     } else if (c.verb == "focus") {
         plat::headless::InjectActivate(window, c.a != 0);
     } else if (c.verb == "window-size") {
         plat::RECT client;
-        if (!app->IsFullscreen() && plat::GetClientRect(window, client) &&
-            (client.right != c.a || client.bottom != c.b))
-            plat::headless::InjectResize(window, c.a, c.b);
+        if (!app->IsFullscreen() && plat::GetClientRect(window, client) && (client.right != a || client.bottom != b))
+            plat::headless::InjectResize(window, a, b);
     } else if (c.verb == "text" || c.verb == "expect" || c.verb == "expect-colors") {
         CGfxPage* page = app->GetPage();
         if (!page) {
@@ -431,7 +599,7 @@ bool CScriptRunner::Run(const Command& c) {
             static const char kHex[] = "0123456789ABCDEF";
             std::string shown;
             for (size_t i = 0; i < c.text.size() / 2; ++i) {
-                const DecodedCell& cell = cells[size_t(c.a * kScreenColumns + c.b) + i];
+                const DecodedCell& cell = cells[size_t(a * kScreenColumns + b) + i];
                 shown += kHex[cell.fg & 15];
                 shown += kHex[cell.bg & 15];
             }
@@ -443,7 +611,7 @@ bool CScriptRunner::Run(const Command& c) {
             out << CScreenDecoder::Format(cells);
             out.close();
             if (!out) {
-                Fail(c.line, "cannot write " + c.text);
+                Fail(c.line, "cannot write " + Excerpt(c.text));
                 return false;
             }
         } else {
@@ -453,22 +621,23 @@ bool CScriptRunner::Run(const Command& c) {
             std::string shown, line;
             for (int x = 0; x < kScreenColumns; ++x) {
                 std::string cell;
-                CScreenDecoder::AppendUtf8(cell, CScreenDecoder::ToUnicode(cells[size_t(c.a * kScreenColumns + x)].c));
+                CScreenDecoder::AppendUtf8(cell, CScreenDecoder::ToUnicode(cells[size_t(a * kScreenColumns + x)].c));
                 line += cell;
-                if (x >= c.b && size_t(x - c.b) < characters) shown += cell;
+                if (x >= b && size_t(x - b) < characters) shown += cell;
             }
             if (shown != c.text) {
-                Fail(c.line, "expected \"" + c.text + "\" at row " + std::to_string(c.a) + " column " +
+                Fail(c.line, "expected \"" + Excerpt(c.text) + "\" at row " + std::to_string(c.a) + " column " +
                                  std::to_string(c.b) + ", the row shows \"" + line + "\"");
             }
         }
     } else if (c.verb == "png") {
         CGfxPage* page = app->GetPage();
         if (!page || !SavePagePng(*page, c.text.c_str())) {
-            Fail(c.line, "cannot write the page to " + c.text);
+            Fail(c.line, "cannot write the page to " + Excerpt(c.text));
             return false;
         }
     } else if (c.verb == "quit") {
+        quitLine = c.line;
         Quit();
     }
     // sound, seed and display are set up before the game starts.

@@ -3,8 +3,9 @@
 // line is one command; see README.md ("Playing from a script") for the language.
 //
 // The script is read as it runs, one line at a time, so its length does not set the memory
-// the run needs. Load checks every line first (keeping only the head and the sound file), so
-// a script error still stops the run before anything plays.
+// the run needs; a line is read up to kMaxLineLength and no further. Load checks every line
+// first (keeping only the head and the sound file), so a script error still stops the run
+// before anything plays.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,15 @@ class CScriptRunner {
 public:
     enum class Display { Unset, Window, Fullscreen };
 
+    // A script line holds one command; a longer line is refused, not read.
+    static constexpr size_t kMaxLineLength = 4096;
+
     // Checks the whole script; false with the reason ("FILE:LINE: what is wrong") in error.
     bool Load(const std::string& path, std::string& error);
+    // Checks that no output of the run (the sound capture, the recording, text and png files,
+    // the frames) is the script itself or a file another output writes while it runs; false
+    // with the reason in error. Call after Load.
+    bool CheckOutputs(const std::string& record, const std::string& frames, std::string& error);
     // The file the sound of the run is captured to ("" when the script writes no sound).
     const std::string& SoundCapture() const { return soundCapture; }
     // The head of the script: the random generator's state and the display mode to start
@@ -32,19 +40,32 @@ public:
     void OnPass();
     // Writes every frame drawn as FOLDER/frame-000001.png, -000002, … (for comparing runs).
     void SaveFramesTo(const std::string& folder) { framesFolder = folder; }
-    // 0 when every expectation held and every output was written, 1 otherwise.
+    // The program's loop has ended: when the program quit before the script's end and commands
+    // remain, says where it ended and how many did not run, and the run fails.
+    void ProgramEnded();
+    // 0 when every expectation held, every output was written and every command ran; 1 otherwise.
     int ExitCode() const { return failed ? 1 : 0; }
 
     // Text for the terminal: control bytes, C1 controls and bytes that are no UTF-8 are
     // written as \xNN, so a bad option or script line cannot drive the terminal.
     static std::string Printable(const std::string& text);
+    // Text quoted in a message, cut to a readable length (the cut says how long it was).
+    static std::string Excerpt(const std::string& text);
+
+    // The commands of the language: the name and the words after it (-1: the rest of the line).
+    struct Verb {
+        const char* name;
+        int minArgs, maxArgs;
+    };
+    static const Verb kVerbs[];
+    static const size_t kVerbCount;
 
     // One command of the language, checked.
     struct Command {
         int line = 0;
-        std::string verb;  // "" for a blank or comment line
-        int a = 0, b = 0;  // numbers, by verb: frames/ms-per-frame/pass/key/button/row, count/column
-        std::string text;  // file, typed text, expected text, display mode
+        std::string verb;        // "" for a blank or comment line
+        long long a = 0, b = 0;  // numbers, by verb: frames/ms-per-frame/pass/key/button/row/seed, count/column
+        std::string text;        // file, typed text, expected text, display mode
     };
     // Reads one line; false with what is wrong (without file and line) in error.
     static bool Parse(const std::string& line, Command& command, std::string& error);
@@ -53,6 +74,8 @@ private:
     void OnIdle();
     // Reads the next command; false at the end of the script or on a read error (failed).
     bool Next(Command& command);
+    // The commands (not comments, not sound) from the reading position to the end.
+    int CountCommandsLeft();
     // Runs one command; false stops the script (its error is printed).
     bool Run(const Command& command);
     void Fail(int line, const std::string& message);
@@ -69,6 +92,7 @@ private:
     int mouseX = 0, mouseY = 0;
     bool failed = false;
     bool finished = false;
+    int quitLine = 0;  // the line of the script's quit command, once it ran
     std::string soundCapture;
     bool hasSeed = false;
     uint32_t seed = 1;

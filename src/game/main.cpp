@@ -1,7 +1,6 @@
 // The program's entry point: options, the backend, then the one application object runs.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,7 +85,7 @@ int main(int argc, char** argv) {
             // read by the display set-up from the command line
         } else {
             std::fprintf(stderr, "trn6: unknown option \"%s\"; see trn6 --help\n",
-                         CScriptRunner::Printable(arg).c_str());
+                         CScriptRunner::Printable(CScriptRunner::Excerpt(arg)).c_str());
             return 2;
         }
     }
@@ -101,7 +100,7 @@ int main(int argc, char** argv) {
     if (!base.empty()) {
         if (!plat::PathExists(base.c_str())) {
             std::fprintf(stderr, "trn6: the folder \"%s\" given with --base does not exist\n",
-                         CScriptRunner::Printable(base).c_str());
+                         CScriptRunner::Printable(CScriptRunner::Excerpt(base)).c_str());
             return 2;
         }
         SetProgramBaseFolder(base);
@@ -123,6 +122,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "trn6: %s\n", CScriptRunner::Printable(error).c_str());
             return 2;
         }
+        // No output may write over the script or another output's file.
+        if (!runner.CheckOutputs(record, frames, error)) {
+            std::fprintf(stderr, "trn6: %s\n", CScriptRunner::Printable(error).c_str());
+            return 2;
+        }
         if (!runner.SoundCapture().empty()) plat::headless::SetAudioCapture(runner.SoundCapture());
         if (runner.HasSeed()) SetRandomState(runner.Seed());
         // The script's display mode is the start's, as -f or -w would make it.
@@ -138,12 +142,6 @@ int main(int argc, char** argv) {
         runner.Attach(theApp);
     }
     if (!record.empty()) {
-        std::error_code same;
-        if (!script.empty() && std::filesystem::equivalent(record, script, same)) {
-            std::fprintf(stderr, "trn6: --record %s would overwrite the script it plays; record into another file\n",
-                         CScriptRunner::Printable(record).c_str());
-            return 2;
-        }
         std::string error;
         if (!recorder.Start(record, error)) {
             std::fprintf(stderr, "trn6: %s\n", CScriptRunner::Printable(error).c_str());
@@ -166,6 +164,7 @@ int main(int argc, char** argv) {
     theApp.Run();
     plat::SetPassHook(nullptr);
     plat::headless::SetIdleHook(nullptr);
+    if (!script.empty()) runner.ProgramEnded();
     int code = script.empty() ? 0 : runner.ExitCode();
     if (!recorder.Finish()) {
         std::fprintf(stderr, "trn6: the recording %s could not be written in full\n",

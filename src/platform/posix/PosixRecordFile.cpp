@@ -1,57 +1,127 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/RecordFile.h"
 
 namespace plat {
 namespace {
 
-constexpr size_t kTailCapacity = 4096;
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGXFSZ: a file (the recording, the sound capture) reached the size limit of the process.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGXFSZ};
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCaughtSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGXFSZ, SIGINT, SIGTERM, SIGHUP};
+constexpr size_t kCaughtCount = sizeof kCaughtSignals / sizeof kCaughtSignals[0];
+// Enough for the handler's few calls, and for a sanitizer's report it hands on to.
+constexpr size_t kSignalStackSize = 64 * 1024;
 
+// What the signal handlers read. The tail and the append in progress are published with
+// signal fences, so a handler never sees a half-copied tail.
 volatile sig_atomic_t g_file = -1;
-char g_tail[kTailCapacity];
+char g_tail[kRecordTailCapacity];
 volatile sig_atomic_t g_tailLength = 0;
+const char* volatile g_pending = nullptr;  // the text AppendRecord is writing, else null
+volatile size_t g_pendingSize = 0;
+volatile off_t g_pendingStart = 0;  // the file's position when that append began
+struct sigaction g_previous[kCaughtCount];
+volatile sig_atomic_t g_caught[kCaughtCount];
+alignas(16) char g_signalStack[kSignalStackSize];
+void (*g_probe)(int) = nullptr;
 
-bool WriteAll(int file, const char* data, size_t size) {
+void Probe(int step) {
+    if (g_probe) g_probe(step);
+}
+
+void Publish() { std::atomic_signal_fence(std::memory_order_seq_cst); }
+
+bool WriteAll(int file, const char* data, size_t size, bool probe) {
     while (size > 0) {
         ssize_t written = ::write(file, data, size);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
         data += written;
         size -= size_t(written);
+        if (probe) Probe(3);
     }
     return true;
 }
 
-// Only async-signal-safe calls: write, close, signal, raise.
-void OnSignal(int number) {
+int IndexOf(int number) {
+    for (size_t i = 0; i < kCaughtCount; ++i)
+        if (kCaughtSignals[i] == number) return int(i);
+    return -1;
+}
+
+// Only async-signal-safe calls: write, lseek, close.
+void WriteTail(const char* note, size_t noteSize) {
     int file = g_file;
     g_file = -1;
-    if (file >= 0) {
-        WriteAll(file, g_tail, size_t(g_tailLength));
-        char note[] = "# the program stopped on signal 00\n";
-        char* digits = note + sizeof note - 4;
-        digits[0] = char('0' + number / 10 % 10);
-        digits[1] = char('0' + number % 10);
-        WriteAll(file, note, sizeof note - 1);
-        ::close(file);
+    if (file < 0) return;
+    char last = '\n';
+    if (const char* pending = g_pending) {
+        // The append in progress took over the tail's lines: what of it the file does not hold
+        // yet (nothing when the position is unknown: better a line lost than one twice).
+        off_t now = ::lseek(file, 0, SEEK_CUR);
+        off_t start = g_pendingStart;
+        size_t size = g_pendingSize, done = now >= start ? size_t(now - start) : size;
+        if (start >= 0 && done < size) {
+            WriteAll(file, pending + done, size - done, false);
+            last = pending[size - 1];
+        }
+    } else if (size_t length = size_t(g_tailLength)) {
+        WriteAll(file, g_tail, length, false);
+        last = g_tail[length - 1];
     }
-    ::signal(number, SIG_DFL);
-    ::raise(number);
+    if (last != '\n') WriteAll(file, "\n", 1, false);  // the note on a line of its own
+    WriteAll(file, note, noteSize, false);
+    ::close(file);
+}
+
+void OnSignal(int number, siginfo_t* info, void*) {
+    char note[] = "# the program stopped on signal 00\n";
+    char* digits = note + sizeof note - 4;
+    digits[0] = char('0' + number / 10 % 10);
+    digits[1] = char('0' + number % 10);
+    WriteTail(note, sizeof note - 1);
+    // The action there was before (a sanitizer's report, the default) happens next: a fault
+    // comes again when the handler returns, a sent signal is sent again (it waits, blocked,
+    // until the handler returns).
+    int index = IndexOf(number);
+    if (index >= 0 && g_caught[index]) {
+        ::sigaction(number, &g_previous[index], nullptr);
+        g_caught[index] = 0;
+    } else {
+        ::signal(number, SIG_DFL);
+    }
+    bool fault = number == SIGSEGV || number == SIGBUS || number == SIGFPE || number == SIGILL;
+    if (!(fault && info && info->si_code > 0)) ::raise(number);
 }
 
 void Catch(int number) {
+    int index = IndexOf(number);
+    if (index < 0 || g_caught[index]) return;
     struct sigaction action {};
-    action.sa_handler = OnSignal;
+    action.sa_sigaction = OnSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    ::sigaction(number, &action, nullptr);
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    if (::sigaction(number, &action, &g_previous[index]) == 0) g_caught[index] = 1;
+}
+
+// A stack overflow leaves no stack for the handler: it runs on a stack of its own, unless
+// one is set up already (a sanitizer's).
+void UseSignalStack() {
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+    stack_t own{};
+    own.ss_sp = g_signalStack;
+    own.ss_size = sizeof g_signalStack;
+    ::sigaltstack(&own, nullptr);
 }
 
 }  // namespace
@@ -64,35 +134,105 @@ bool OpenRecordFile(const std::string& path, std::string& error) {
         return false;
     }
     g_tailLength = 0;
+    g_pending = nullptr;
     g_file = file;
+    UseSignalStack();
     for (int number : kCrashSignals) Catch(number);
     return true;
 }
 
 bool AppendRecord(const std::string& text) {
+    Probe(0);
     int file = g_file;
-    return file >= 0 && WriteAll(file, text.data(), text.size());
+    if (file < 0) return false;
+    if (text.empty()) {
+        g_tailLength = 0;
+        return true;
+    }
+    g_pendingStart = ::lseek(file, 0, SEEK_CUR);
+    g_pendingSize = text.size();
+    Publish();
+    g_pending = text.data();
+    Publish();
+    Probe(1);
+    g_tailLength = 0;  // its lines are in the text (a signal from here on writes the text's rest)
+    Publish();
+    Probe(2);
+    bool ok = WriteAll(file, text.data(), text.size(), true);
+    Publish();
+    g_pending = nullptr;
+    Publish();
+    Probe(4);
+    return ok;
 }
 
-void SetRecordTail(const std::string& text) {
-    size_t size = text.size() < kTailCapacity ? text.size() : kTailCapacity;
+void SetRecordTail(std::initializer_list<std::string_view> pieces) {
+    Probe(10);
     g_tailLength = 0;  // a signal in between writes no half-copied tail
-    std::memcpy(g_tail, text.data(), size);
+    Publish();
+    Probe(11);
+    size_t size = 0;
+    bool cut = false;
+    for (std::string_view piece : pieces) {
+        size_t room = kRecordTailCapacity - size, take = piece.size() < room ? piece.size() : room;
+        std::memcpy(g_tail + size, piece.data(), take);
+        size += take;
+        if (take < piece.size()) {
+            cut = true;
+            break;
+        }
+    }
+    if (cut) {
+        // Whole lines only: a cut line would replay as another command.
+        while (size > 0 && g_tail[size - 1] != '\n') --size;
+    }
+    Probe(12);
+    Publish();
     g_tailLength = sig_atomic_t(size);
+    Publish();
+    Probe(13);
 }
 
 void CatchStopSignals() {
     for (int number : kStopSignals) {
         struct sigaction current {};
-        if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) Catch(number);
+        if (::sigaction(number, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+            current.sa_handler == SIG_DFL)
+            Catch(number);
     }
+}
+
+void EndRecordOnSessionEnd() {
+    static const char kNote[] = "# the session ended (logoff or shutdown)\n";
+    WriteTail(kNote, sizeof kNote - 1);
 }
 
 void CloseRecordFile() {
     int file = g_file;
     g_file = -1;
     g_tailLength = 0;
+    g_pending = nullptr;
     if (file >= 0) ::close(file);
+    for (size_t i = 0; i < kCaughtCount; ++i) {
+        if (!g_caught[i]) continue;
+        ::sigaction(kCaughtSignals[i], &g_previous[i], nullptr);
+        g_caught[i] = 0;
+    }
 }
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    struct stat sa {
+    }, sb{};
+    bool hasA = ::stat(a.c_str(), &sa) == 0, hasB = ::stat(b.c_str(), &sb) == 0;
+    if (hasA || hasB) return hasA && hasB && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    // Neither exists yet: the same name in the same folder.
+    std::filesystem::path pa(a), pb(b);
+    if (pa.filename() != pb.filename()) return false;
+    std::string fa = pa.parent_path().string(), fb = pb.parent_path().string();
+    return IsSameFile(fa.empty() ? "." : fa, fb.empty() ? "." : fb);
+}
+
+void SetRecordProbe(void (*probe)(int step)) { g_probe = probe; }
 
 }  // namespace plat

@@ -1,5 +1,9 @@
-// The record file on Windows: written through the Win32 file calls; the held-back tail is
-// written when the program dies on a crash signal the C runtime reports, or on Ctrl+C.
+// The record file on Windows: written through the Win32 file calls. The held-back tail is
+// written when the program dies on a crash signal the C runtime reports, on a console's stop
+// events (a console program only: the game is a GUI program and gets none), and when the
+// window system reports the end of the user's session (WM_ENDSESSION). The console events come
+// on a thread of their own: a lock keeps them from writing while the main thread appends.
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
@@ -10,34 +14,85 @@
 namespace plat {
 namespace {
 
-constexpr size_t kTailCapacity = 4096;
 constexpr int kCrashSignals[] = {SIGSEGV, SIGFPE, SIGILL, SIGABRT};
+constexpr size_t kCrashCount = sizeof kCrashSignals / sizeof kCrashSignals[0];
 
 volatile FileHandle g_file = kInvalidFile;
-char g_tail[kTailCapacity];
+char g_tail[kRecordTailCapacity];
 volatile size_t g_tailLength = 0;
+const char* volatile g_pending = nullptr;  // the text AppendRecord is writing, else null
+volatile size_t g_pendingSize = 0;
+volatile int64_t g_pendingStart = 0;
+void (*g_previous[kCrashCount])(int) = {};
+void (*g_probe)(int) = nullptr;
 
-void WriteTail(int number) {
+// Taken by the main thread while it appends or sets the tail, and by the console handler's
+// thread while it writes the tail. Recursive for one thread, so a crash inside an append on
+// the main thread still writes.
+CRITICAL_SECTION& Lock() {
+    static CRITICAL_SECTION lock;
+    static bool ready = (::InitializeCriticalSection(&lock), true);
+    (void)ready;
+    return lock;
+}
+
+struct Locked {
+    Locked() { ::EnterCriticalSection(&Lock()); }
+    ~Locked() { ::LeaveCriticalSection(&Lock()); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+};
+
+void Probe(int step) {
+    if (g_probe) g_probe(step);
+}
+
+void Publish() { std::atomic_signal_fence(std::memory_order_seq_cst); }
+
+void WriteTail(const char* note, size_t noteSize) {
+    Locked locked;
     FileHandle file = g_file;
     g_file = kInvalidFile;
     if (file == kInvalidFile) return;
-    WriteFile(file, g_tail, g_tailLength);
+    char last = '\n';
+    if (const char* pending = g_pending) {
+        // The append in progress took over the tail's lines: what of it the file does not hold yet.
+        int64_t now = SeekFile(file, 0, 1), start = g_pendingStart;
+        size_t size = g_pendingSize, done = now >= start ? size_t(now - start) : size;
+        if (start >= 0 && done < size) {
+            WriteFile(file, pending + done, size - done);
+            last = pending[size - 1];
+        }
+    } else if (size_t length = g_tailLength) {
+        WriteFile(file, g_tail, length);
+        last = g_tail[length - 1];
+    }
+    if (last != '\n') WriteFile(file, "\n", 1);
+    WriteFile(file, note, noteSize);
+    CloseFile(file);
+}
+
+void WriteSignalTail(int number) {
     char note[] = "# the program stopped on signal 00\n";
     char* digits = note + sizeof note - 4;
     digits[0] = char('0' + number / 10 % 10);
     digits[1] = char('0' + number % 10);
-    WriteFile(file, note, sizeof note - 1);
-    CloseFile(file);
+    WriteTail(note, sizeof note - 1);
 }
 
 void OnSignal(int number) {
-    WriteTail(number);
-    std::signal(number, SIG_DFL);
+    WriteSignalTail(number);
+    // The handler there was before (else the default) takes the signal next.
+    void (*previous)(int) = SIG_DFL;
+    for (size_t i = 0; i < kCrashCount; ++i)
+        if (kCrashSignals[i] == number && g_previous[i] != SIG_ERR && g_previous[i] != OnSignal)
+            previous = g_previous[i];
+    std::signal(number, previous);
     std::raise(number);
 }
 
 BOOL WINAPI OnConsoleStop(DWORD) {
-    WriteTail(SIGINT);
+    WriteSignalTail(SIGINT);
     return FALSE;  // the default handling ends the program
 }
 
@@ -50,31 +105,112 @@ bool OpenRecordFile(const std::string& path, std::string& error) {
         error = path + ": cannot write the recording (error " + std::to_string(::GetLastError()) + ")";
         return false;
     }
+    Locked locked;
     g_tailLength = 0;
+    g_pending = nullptr;
     g_file = file;
-    for (int number : kCrashSignals) std::signal(number, OnSignal);
+    for (size_t i = 0; i < kCrashCount; ++i) g_previous[i] = std::signal(kCrashSignals[i], OnSignal);
     return true;
 }
 
 bool AppendRecord(const std::string& text) {
+    Probe(0);
+    Locked locked;
     FileHandle file = g_file;
-    return file != kInvalidFile && WriteFile(file, text.data(), text.size()) == long(text.size());
+    if (file == kInvalidFile) return false;
+    if (text.empty()) {
+        g_tailLength = 0;
+        return true;
+    }
+    g_pendingStart = SeekFile(file, 0, 1);
+    g_pendingSize = text.size();
+    Publish();
+    g_pending = text.data();
+    Publish();
+    Probe(1);
+    g_tailLength = 0;  // its lines are in the text (a signal from here on writes the text's rest)
+    Publish();
+    Probe(2);
+    bool ok = WriteFile(file, text.data(), text.size()) == long(text.size());
+    Probe(3);
+    Publish();
+    g_pending = nullptr;
+    Publish();
+    Probe(4);
+    return ok;
 }
 
-void SetRecordTail(const std::string& text) {
-    size_t size = text.size() < kTailCapacity ? text.size() : kTailCapacity;
+void SetRecordTail(std::initializer_list<std::string_view> pieces) {
+    Probe(10);
+    Locked locked;
     g_tailLength = 0;  // a signal in between writes no half-copied tail
-    std::memcpy(g_tail, text.data(), size);
+    Publish();
+    Probe(11);
+    size_t size = 0;
+    bool cut = false;
+    for (std::string_view piece : pieces) {
+        size_t room = kRecordTailCapacity - size, take = piece.size() < room ? piece.size() : room;
+        std::memcpy(g_tail + size, piece.data(), take);
+        size += take;
+        if (take < piece.size()) {
+            cut = true;
+            break;
+        }
+    }
+    if (cut)
+        while (size > 0 && g_tail[size - 1] != '\n') --size;
+    Probe(12);
+    Publish();
     g_tailLength = size;
+    Publish();
+    Probe(13);
 }
 
 void CatchStopSignals() { ::SetConsoleCtrlHandler(OnConsoleStop, TRUE); }
 
+void EndRecordOnSessionEnd() {
+    static const char kNote[] = "# the session ended (logoff or shutdown)\n";
+    WriteTail(kNote, sizeof kNote - 1);
+}
+
 void CloseRecordFile() {
+    Locked locked;
     FileHandle file = g_file;
     g_file = kInvalidFile;
     g_tailLength = 0;
+    g_pending = nullptr;
     if (file != kInvalidFile) CloseFile(file);
 }
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+        // No access asked: folders and files in use by others can still be identified.
+        HANDLE handle =
+            ::CreateFileA(NativePath(path.c_str()).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return false;
+        bool ok = ::GetFileInformationByHandle(handle, &info) != 0;
+        ::CloseHandle(handle);
+        return ok;
+    };
+    BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+    bool hasA = identify(a, ia), hasB = identify(b, ib);
+    if (hasA || hasB)
+        return hasA && hasB && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+               ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+    // Neither exists yet: the same name (letter case aside) in the same folder.
+    std::string na = NativePath(a.c_str()), nb = NativePath(b.c_str());
+    size_t sa = na.find_last_of("/:"), sb = nb.find_last_of("/:");
+    std::string nameA = sa == std::string::npos ? na : na.substr(sa + 1);
+    std::string nameB = sb == std::string::npos ? nb : nb.substr(sb + 1);
+    if (nameA.empty() || ::lstrcmpiA(nameA.c_str(), nameB.c_str()) != 0) return false;
+    std::string folderA = sa == std::string::npos ? "." : na.substr(0, sa + 1);
+    std::string folderB = sb == std::string::npos ? "." : nb.substr(0, sb + 1);
+    return identify(folderA, ia) && identify(folderB, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+void SetRecordProbe(void (*probe)(int step)) { g_probe = probe; }
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/Latin1.h"
+#include "platform/RecordFile.h"
 #include "platform/WindowBackend.h"
 #include "platform/sdl/PictureFit.h"
 #include "platform/win32/Win32Windows.h"
@@ -68,6 +69,10 @@ void PostMouse(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_ERASEBKGND: return 1;
+    case WM_ENDSESSION:
+        // The session ends: the program may be ended without another message.
+        if (wParam) EndRecordOnSessionEnd();
+        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE)
             ws::Activate(handle, true);
