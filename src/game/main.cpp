@@ -1,6 +1,7 @@
 // The program's entry point: options, the backend, then the one application object runs.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
