@@ -8,16 +8,21 @@ if(NOT TARGET trn6 OR WIN32)
 endif()
 include(GNUInstallDirs)
 
-# The manual page, compressed as Debian ships them.
-set(_man ${CMAKE_BINARY_DIR}/man/trn6.6)
-add_custom_command(OUTPUT ${_man}.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/doc/trn6.6 ${_man}
-  COMMAND gzip -9nf ${_man}
-  DEPENDS ${CMAKE_SOURCE_DIR}/doc/trn6.6
-  COMMENT "Compressing the manual page")
-add_custom_target(trn6_manual ALL DEPENDS ${_man}.gz)
-install(FILES ${_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual pages (the game, and its script language), compressed as Debian ships them.
+set(_manuals)
+foreach(_page trn6.6 trn6-script.5)
+  string(REGEX REPLACE ".*\\." "" _section ${_page})
+  set(_man ${CMAKE_BINARY_DIR}/man/${_page})
+  add_custom_command(OUTPUT ${_man}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/doc/${_page} ${_man}
+    COMMAND gzip -9nf ${_man}
+    DEPENDS ${CMAKE_SOURCE_DIR}/doc/${_page}
+    COMMENT "Compressing the manual page ${_page}")
+  install(FILES ${_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${_section})
+  list(APPEND _manuals ${_man}.gz)
+endforeach()
+add_custom_target(trn6_manual ALL DEPENDS ${_manuals})
 
 set(CPACK_PACKAGE_NAME trn6)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -39,6 +39,7 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
 [ "$(command -v trn6)" = /usr/bin/trn6 ] || fail "trn6 is not the installed /usr/bin/trn6"
 trn6 --version
 MANPAGER=cat MANWIDTH=80 man trn6 | grep -q 'shot.igf' || fail "man trn6 shows no manual page"
+MANPAGER=cat MANWIDTH=80 man 5 trn6-script | grep -q 'expect-colors' || fail "man 5 trn6-script shows no manual page"
 desktop-file-validate /usr/share/applications/trn6.desktop
 [ -f /usr/share/icons/hicolor/32x32/apps/trn6.png ] || fail "the desktop entry's icon is missing"
 

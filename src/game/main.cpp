@@ -24,11 +24,11 @@ namespace {
 
 const bool kStatesRegistered = (RegisterGameStates(), true);
 
-// The level files as the platform writes their path.
+// Paths in the usage text are written as the platform writes them.
 #ifdef _WIN32
-#define LEVEL_FILES "\\level*.txt"
+#define PATH_SEPARATOR "\\"
 #else
-#define LEVEL_FILES "/level*.txt"
+#define PATH_SEPARATOR "/"
 #endif
 
 constexpr const char* kUsage =
@@ -43,11 +43,12 @@ constexpr const char* kUsage =
     "                     the exit code is 1 when an expectation of the script fails\n"
     "  --record FILE      write the game as it is played to FILE, a script that --script replays\n"
     "                     (in a window, or headless with --script)\n"
-    "  --frames DIR       with --script: write every frame drawn as DIR/frame-000001.png, ...\n"
+    "  --frames DIR       with --script: write every frame drawn as DIR" PATH_SEPARATOR
+    "frame-000001.png, ...\n"
     "  --scale N          start the window N times 640 x 300 (1 to 8, default 1); it can be resized\n"
     "                     and maximised, the picture keeps its shape\n"
-    "  --base DIR         read data" LEVEL_FILES
-    " and the waves from DIR instead of the program's folder\n"
+    "  --base DIR         read data" PATH_SEPARATOR
+    "level*.txt and the waves from DIR instead of the program's folder\n"
     "  --help             this text\n"
     "  --version          the program's version\n"
     "\n"
