@@ -32,7 +32,8 @@ TEXT_COLOURS = [
 ]
 CHANNEL_TOLERANCE = 10
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = ["Xvfb", "xdotool", "xwininfo", "import", "evilwm"]
+X_TOOLS = ["Xvfb", "xdotool", "xwininfo", "import"]
+TOOLS = X_TOOLS + ["evilwm"]  # the window manager of the scaled-window check
 # The screen of the scaled-window check: room for a client twice the page's size.
 LARGE_SCREEN_W, LARGE_SCREEN_H = 1600, 900
 
