@@ -76,6 +76,16 @@ def start_xvfb(width=SCREEN_W, height=SCREEN_H):
     return server, ":" + number.decode().strip()
 
 
+def program_env(display, workdir):
+    """The environment of the program (and the X tools) on that display."""
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=workdir)
+    # In the sanitizer build: leaks of the desktop libraries SDL loads are not the program's.
+    env["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS", ""),
+                                                 "suppressions=" + os.path.join(HERE, "lsan.supp")]))
+    env.pop("SDL_VIDEODRIVER", None)
+    return env
+
+
 def x(env, *command, check=True):
     result = subprocess.run(list(command), env=env, capture_output=True, text=True, timeout=30)
     if check and result.returncode != 0:
@@ -485,8 +495,7 @@ def check_scaled_window(program_path, workdir):
     belongs; Alt+Enter to full screen and back to 900 x 700; maximised to the whole screen and
     restored to 900 x 700 again, the picture right at each size."""
     server, display = start_xvfb(LARGE_SCREEN_W, LARGE_SCREEN_H)
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=workdir)
-    env.pop("SDL_VIDEODRIVER", None)
+    env = program_env(display, workdir)
     # evilwm needs a core font; "fixed" is built into the X server.
     manager = subprocess.Popen(["evilwm", "-fn", "fixed"], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -593,11 +602,7 @@ def run(program_path, install_script):
     program = None
     workdir = tempfile.mkdtemp(prefix="trn6-x-")
     try:
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=workdir)
-        # In the sanitizer build: leaks of the desktop libraries SDL loads are not the program's.
-        env["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS", ""),
-                                                     "suppressions=" + os.path.join(HERE, "lsan.supp")]))
-        env.pop("SDL_VIDEODRIVER", None)
+        env = program_env(display, workdir)
         os.chmod(workdir, 0o700)
         program = subprocess.Popen([program_path, "-w"], env=env, cwd=workdir, stdout=subprocess.PIPE,
                                    stderr=subprocess.STDOUT)
