@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, play and test. Safe to run again.
+# Installs the Debian packages that are missing. Safe to run again.
+#   --play   only what building and playing the game needs (scripts/play.sh)
+#   (none)   that and what the tests need: clang and the sanitizer runtime, clang-format,
+#            GoogleTest, Google Benchmark, Xvfb with the X tools, a window manager (evilwm)
+#            and ImageMagick for the real-window test, man-db and the packaging tools
 set -euo pipefail
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache clang clang-format libclang-rt-14-dev
+PLAY_PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-liberation
+)
+TEST_PACKAGES=(
+  clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick python3
+  xvfb xauth xdotool x11-utils imagemagick evilwm python3
   dpkg-dev file man-db desktop-file-utils lintian appstream
 )
+case "${1:-}" in
+  --play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
+  "") PACKAGES=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [--play]" >&2; exit 2 ;;
+esac
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 missing=()

@@ -57,6 +57,7 @@ trn6=/usr/games/trn6
 [ "$($trn6 --version | awk '{print $2}')" = "$version" ] || fail "the installed trn6 is not version $version"
 [ -x /usr/games/igf2png ] || fail "igf2png is not installed with the game"
 MANPAGER=cat MANWIDTH=80 man trn6 | grep -q 'shot.igf' || fail "man trn6 shows no manual page"
+MANPAGER=cat MANWIDTH=80 man 5 trn6-script | grep -q 'expect-colors' || fail "man 5 trn6-script shows no manual page"
 desktop-file-validate /usr/share/applications/trn6.desktop
 appstreamcli validate --no-net /usr/share/metainfo/org.velkor.trn6.metainfo.xml
 for size in 16 32 48 64 128 256; do

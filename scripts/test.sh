@@ -6,7 +6,7 @@
 # ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh  # both lists: what playing needs and the test tools
 status=0
 for preset in asan default; do
   echo "=== $preset build ==="

@@ -237,7 +237,7 @@ bool XBaseApp::HasOption(const std::string& name) const { return ::HasOption(arg
 // ---- Window ------------------------------------------------------------------------------
 
 void XBaseApp::FramedSize(uint32_t flags, int& width, int& height) {
-    bool resizable = (flags & kDisplayResizable) != 0;
+    bool resizable = (flags & (kDisplayResizable | kDisplayScaled)) != 0;
     if (flags & kDisplayFramed) {
         width += 2 * plat::GetSystemMetrics(resizable ? plat::SM_CXFRAME : plat::SM_CXDLGFRAME);
         height += plat::GetSystemMetrics(plat::SM_CYCAPTION) +
@@ -284,6 +284,10 @@ bool XBaseApp::CreateDisplay(int width, int height, int depth, uint32_t flags) {
         FramedSize(flags, w, h);
         settings.SetInt("windowed_resx", w);
         settings.SetInt("windowed_resy", h);
+        // The window the first Alt+Enter comes back to has the scaled client.
+        w = resx * windowScale;
+        h = resy * windowScale;
+        FramedSize(flags, w, h);
         windowPlacement = plat::WINDOWPLACEMENT();
         windowPlacement.length = 44;
         int left = (plat::GetSystemMetrics(plat::SM_CXSCREEN) - w) / 2;
@@ -291,10 +295,10 @@ bool XBaseApp::CreateDisplay(int width, int height, int depth, uint32_t flags) {
         windowPlacement.normalPosition = {left, top, left + w, top + h};
         windowPlacement.showCmd = plat::SW_SHOW;
     } else {
-        bool framed = (flags & kDisplayFramed) != 0, resizable = (flags & kDisplayResizable) != 0;
+        bool framed = (flags & kDisplayFramed) != 0, resizable = (flags & (kDisplayResizable | kDisplayScaled)) != 0;
         uint32_t style =
             framed ? (resizable ? kStyleFramedResizable : kStyleFramed) : (resizable ? kStyleResizable : kStylePopup);
-        int w = resx, h = resy;
+        int w = resx * windowScale, h = resy * windowScale;
         FramedSize(flags, w, h);
         window = plat::CreateWindow(kWindowClassName, appName, style, 0, 0, w, h, 0);
     }

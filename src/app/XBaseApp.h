@@ -19,12 +19,18 @@
 #include "text/Log.h"
 
 // Bits of displayFlags. The first four are the CreateDisplay flags.
-constexpr uint32_t kDisplayFullscreen = 0x01;   // start in full-screen mode
-constexpr uint32_t kDisplayFramed = 0x02;       // caption, system menu and minimise box
-constexpr uint32_t kDisplayResizable = 0x20;    // thick frame (with 0x02 also a maximise box)
-constexpr uint32_t kDisplayHideCursor = 0x40;   // no pointer over the client area while active
+constexpr uint32_t kDisplayFullscreen = 0x01;  // start in full-screen mode
+constexpr uint32_t kDisplayFramed = 0x02;      // caption, system menu and minimise box
+constexpr uint32_t kDisplayResizable = 0x20;   // thick frame (with 0x02 also a maximise box)
+constexpr uint32_t kDisplayHideCursor = 0x40;  // no pointer over the client area while active
+// Thick frame and maximise box like 0x20, but the page keeps its size: the window shows it
+// scaled to the client, letterboxed, as full screen does.
+constexpr uint32_t kDisplayScaled = 0x80;
 constexpr uint32_t kDisplayPaused = 0x08;       // fixed steps and events stop
 constexpr uint32_t kDisplayConsoleOpen = 0x10;  // the console overlay is shown
+
+// The largest client a windowed frame starts with, as a multiple of the page's size.
+constexpr int kMaxWindowScale = 8;
 
 // Class name of the main window.
 constexpr const char* kWindowClassName = "VelkorClass";
@@ -106,6 +112,10 @@ public:
     const std::string& AppName() const { return appName; }
     void SetAppName(const std::string& name) { appName = name; }
     void SetIconId(uint32_t id) { iconId = id; }
+    // The windowed client CreateDisplay makes, as a multiple of the page (1 to kMaxWindowScale;
+    // others are kept inside that range). The page keeps the size asked for.
+    void SetWindowScale(int scale) { windowScale = scale < 1 ? 1 : scale > kMaxWindowScale ? kMaxWindowScale : scale; }
+    int WindowScale() const { return windowScale; }
     uint32_t DisplayFlags() const { return displayFlags; }
     bool IsPaused() const { return (displayFlags & kDisplayPaused) != 0; }
     bool IsConsoleOpen() const { return (displayFlags & kDisplayConsoleOpen) != 0; }
@@ -139,5 +149,6 @@ protected:
     float updateClock = 0.0f;    // the fixed-step clock, compared with the millisecond tick count
     std::vector<std::string> arguments;
     int32_t active = 0;  // the last WM_ACTIVATE wParam
+    int32_t windowScale = 1;
     CDXInput input;
 };

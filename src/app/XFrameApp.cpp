@@ -301,7 +301,7 @@ bool XFrameApp::CreatePage() {
     uint32_t style = (displayFlags & kDisplayFramed) ? kStyleFramed : kStylePopupMinimise;
     // A window that started in full screen never had the thick frame its windowed placement
     // was sized for; without it the client would come out larger than asked and fixed in size.
-    if (displayFlags & kDisplayResizable) style |= kStyleResizableFrame;
+    if (displayFlags & (kDisplayResizable | kDisplayScaled)) style |= kStyleResizableFrame;
     plat::SetWindowStyle(window, plat::GetWindowStyle(window) | style);
     plat::SetWindowPos(window, 0, 0, 0, 0,
                        plat::SWP_NOSIZE | plat::SWP_NOMOVE | plat::SWP_NOZORDER | plat::SWP_FRAMECHANGED);

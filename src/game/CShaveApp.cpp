@@ -14,7 +14,8 @@ constexpr int kFontResource = 111;
 constexpr const char* kFontResourceType = "WAVE";
 constexpr int kIconResource = 101;
 constexpr int kWindowWidth = 640, kWindowHeight = 300, kPageDepth = 16;
-constexpr uint32_t kFramedWindow = 0x02;
+// A framed window the player may resize and maximise; the page keeps its 640 x 300 and is scaled.
+constexpr uint32_t kFramedWindow = kDisplayFramed | kDisplayScaled;
 constexpr int kFullscreenWidth = 640, kFullscreenHeight = 480;
 constexpr int kFullscreenOriginY = 90;  // centres the 300 text rows in 480
 constexpr int kEffectsCategory = 1;

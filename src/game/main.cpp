@@ -24,6 +24,13 @@ namespace {
 
 const bool kStatesRegistered = (RegisterGameStates(), true);
 
+// Paths in the usage text are written as the platform writes them.
+#ifdef _WIN32
+#define PATH_SEPARATOR "\\"
+#else
+#define PATH_SEPARATOR "/"
+#endif
+
 constexpr const char* kUsage =
     "Usage: trn6 [options]\n"
     "TRN6: lather and shave your customers' armpits, in a text-mode window.\n"
@@ -36,13 +43,17 @@ constexpr const char* kUsage =
     "                     the exit code is 1 when an expectation of the script fails\n"
     "  --record FILE      write the game as it is played to FILE, a script that --script replays\n"
     "                     (in a window, or headless with --script)\n"
-    "  --frames DIR       with --script: write every frame drawn as DIR/frame-000001.png, ...\n"
-    "  --base DIR         read data\\level*.txt and the waves from DIR instead of the program's folder\n"
+    "  --frames DIR       with --script: write every frame drawn as DIR" PATH_SEPARATOR
+    "frame-000001.png, ...\n"
+    "  --scale N          start the window N times 640 x 300 (1 to 8, default 1); it can be resized\n"
+    "                     and maximised, the picture keeps its shape\n"
+    "  --base DIR         read data" PATH_SEPARATOR
+    "level*.txt and the waves from DIR instead of the program's folder\n"
     "  --help             this text\n"
     "  --version          the program's version\n"
     "\n"
     "In the game: the left mouse button uses the brush or razor, the right one switches;\n"
-    "P plays, Escape returns to the title or quits. F3 saves shot.igf, F11 opens the debug\n"
+    "P plays, Escape returns to the title or quits. F3 saves a screenshot, F11 opens the debug\n"
     "console, Alt+Enter switches between window and full screen.\n";
 
 }  // namespace
@@ -79,6 +90,17 @@ int main(int argc, char** argv) {
         } else if (arg == "--record") {
             if (!value("--record")) return 2;
             record = argv[++i];
+        } else if (arg == "--scale") {
+            if (!value("--scale")) return 2;
+            std::string n = argv[++i];
+            if (n.size() != 1 || n[0] < '1' || n[0] > '0' + kMaxWindowScale) {
+                std::fprintf(stderr,
+                             "trn6: --scale takes a whole number from 1 to %d (the window as a multiple of its "
+                             "640 x 300), not \"%s\"\n",
+                             kMaxWindowScale, CScriptRunner::Printable(n).c_str());
+                return 2;
+            }
+            theApp.SetWindowScale(n[0] - '0');
         } else if (arg == "--base") {
             if (!value("--base")) return 2;
             base = argv[++i];
@@ -156,8 +178,13 @@ int main(int argc, char** argv) {
     });
     std::string reason;
     if (!plat::StartWindowSystem(reason)) {
-        std::fprintf(stderr, "trn6: cannot open a window: %s (is a display available? try --headless)\n",
-                     CScriptRunner::Printable(reason).c_str());
+        // The commands suggested name the program as it was started, so they work as printed.
+        std::string self = CScriptRunner::Printable(argv[0]);
+        std::fprintf(stderr,
+                     "trn6: cannot open a window: %s. Start it on a desktop; without one, a virtual X server "
+                     "runs it (xvfb-run -a %s, from the xvfb package) and a script plays it headless (%s --script "
+                     "FILE, see %s --help)\n",
+                     CScriptRunner::Printable(reason).c_str(), self.c_str(), self.c_str(), self.c_str());
         recorder.Finish();
         return 1;
     }

@@ -524,6 +524,81 @@ TEST_F(XFrameAppTest, ResizingAResizableWindowRebuildsThePage) {
     }
 }
 
+// A scaled window can be resized and maximised like a resizable one, but its page keeps the
+// size asked for: the window shows it scaled. The scale sets the client it starts with, and a
+// switch to full screen and back returns to the client the player left it at.
+TEST_F(XFrameAppTest, ScaledWindowKeepsItsPageAndComesBackAtItsSize) {
+    struct Case {
+        uint32_t flags;
+        int scale;
+        int resizedWidth, resizedHeight;  // 0: not resized by the player
+        int clientWidth, clientHeight;    // before and after full screen
+    };
+    const Case cases[] = {
+        {kDisplayFramed | kDisplayScaled, 1, 0, 0, 640, 300},
+        {kDisplayFramed | kDisplayScaled, 2, 0, 0, 1280, 600},
+        {kDisplayFramed | kDisplayScaled, 3, 900, 500, 900, 500},
+        {kDisplayFramed, 2, 0, 0, 1280, 600},  // a fixed frame grows with the scale too
+        {kDisplayFramed | kDisplayScaled, 99, 0, 0, 640 * kMaxWindowScale, 300 * kMaxWindowScale},
+    };
+    for (const Case& c : cases) {
+        ResetHeadlessPlatform();
+        plat::headless::SetScreenSize(8000, 4000);
+        RecordingApp app;
+        app.SetWindowScale(c.scale);
+        ASSERT_TRUE(app.CreateDisplay(640, 300, 16, c.flags));
+        plat::HWND w = app.GetWindow();
+        const bool scaled = (c.flags & kDisplayScaled) != 0;
+        const uint32_t sizeBoxes = plat::WS_THICKFRAME | plat::WS_MAXIMIZEBOX;
+        EXPECT_EQ(plat::GetWindowStyle(w) & sizeBoxes, scaled ? sizeBoxes : 0u) << c.scale;
+        if (c.resizedWidth) {
+            plat::headless::InjectResize(w, c.resizedWidth, c.resizedHeight);
+            plat::MSG message;
+            while (plat::PeekMessage(message, true)) plat::DispatchMessage(message);
+        }
+        for (int round = 0; round < 3; ++round) {
+            if (round > 0) {
+                ASSERT_TRUE(app.ToggleFullscreen());
+                CoverTheScreen(w);
+                ASSERT_TRUE(app.ToggleFullscreen());
+            }
+            plat::RECT client;
+            ASSERT_TRUE(plat::GetClientRect(w, client));
+            EXPECT_EQ(client.right, c.clientWidth) << c.scale << " round " << round;
+            EXPECT_EQ(client.bottom, c.clientHeight) << c.scale << " round " << round;
+            ASSERT_NE(app.GetPage(), nullptr);
+            EXPECT_EQ(app.GetPage()->GetWidth(), 640) << c.scale << " round " << round;
+            EXPECT_EQ(app.GetPage()->GetHeight(), 300) << c.scale << " round " << round;
+            EXPECT_EQ(app.Settings().GetInt("resx"), 640) << c.scale;
+            EXPECT_EQ(app.Settings().GetInt("resy"), 300) << c.scale;
+            EXPECT_EQ(plat::GetWindowStyle(w) & sizeBoxes, scaled ? sizeBoxes : 0u) << c.scale << " round " << round;
+        }
+        app.CloseDisplay();
+    }
+}
+
+// Started in full screen, the first window has the scaled client, centred.
+TEST_F(XFrameAppTest, ScaledWindowFromAFullScreenStart) {
+    ResetHeadlessPlatform();
+    plat::headless::SetScreenSize(1920, 1080);
+    RecordingApp app;
+    app.SetWindowScale(2);
+    ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFullscreen | kDisplayFramed | kDisplayScaled));
+    ASSERT_TRUE(app.IsFullscreen());
+    CoverTheScreen(app.GetWindow());
+    ASSERT_TRUE(app.ToggleFullscreen());
+    plat::RECT outer, client;
+    ASSERT_TRUE(plat::GetWindowRect(app.GetWindow(), outer));
+    ASSERT_TRUE(plat::GetClientRect(app.GetWindow(), client));
+    EXPECT_EQ(client.right, 1280);
+    EXPECT_EQ(client.bottom, 600);
+    EXPECT_EQ(outer.left, (1920 - (outer.right - outer.left)) / 2);
+    EXPECT_EQ(outer.top, (1080 - (outer.bottom - outer.top)) / 2);
+    EXPECT_EQ(app.GetPage()->GetWidth(), 640);
+    EXPECT_EQ(app.GetPage()->GetHeight(), 300);
+    app.CloseDisplay();
+}
+
 TEST_F(XFrameAppTest, PaletteGoesToBothPagesAndTheOldOneIsFreed) {
     RecordingApp app;
     ASSERT_TRUE(app.CreateDisplay(640, 300, 8, kDisplayFramed));

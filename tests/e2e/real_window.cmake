@@ -1,6 +1,7 @@
 # The program in a real X server (Xvfb): title, client size, pixels on screen, Alt+Enter and
-# the close button. Registered once the game's application class exists; the test installs
-# the X tools it needs (scripts/install-deps.sh) and is skipped only when Xvfb is missing.
+# the close button; a scaled, resized and maximised window under a window manager (evilwm).
+# Registered once the game's application class exists; the test installs the X tools it needs
+# (scripts/install-deps.sh) and is skipped only when they cannot be had.
 find_package(Python3 COMPONENTS Interpreter)
 if(NOT WIN32 AND Python3_Interpreter_FOUND AND TARGET trn6 AND EXISTS ${CMAKE_SOURCE_DIR}/src/game/CShaveApp.cpp)
   add_test(NAME RealWindow.PlayInXvfb

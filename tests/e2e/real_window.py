@@ -6,6 +6,10 @@ back, P starts a game with the first customer's request as the headless backend 
 the close button ends it with exit code 0. A session recorded with --record replays headless to
 the same last screen; started with -f it shows the whole text screen in full screen, exactly
 as after Alt+Enter; the mouse's brush and razor strokes reach the same cells as in the headless run.
+Under a window manager (evilwm) on a larger screen, --scale 2 gives a 1280 x 600 client showing
+the page with every pixel doubled, and a window resized or maximised shows it letterboxed with
+sharp pixels; brush strokes reach the same cells in both, and Alt+Enter comes back to the size
+the window had.
 
 usage: real_window.py PROGRAM [INSTALL-SCRIPT]
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb).
@@ -28,7 +32,10 @@ TEXT_COLOURS = [
 ]
 CHANNEL_TOLERANCE = 10
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = ["Xvfb", "xdotool", "xwininfo", "import"]
+X_TOOLS = ["Xvfb", "xdotool", "xwininfo", "import"]
+TOOLS = X_TOOLS + ["evilwm"]  # the window manager of the scaled-window check
+# The screen of the scaled-window check: room for a client twice the page's size.
+LARGE_SCREEN_W, LARGE_SCREEN_H = 1600, 900
 
 
 class Failure(Exception):
@@ -48,10 +55,10 @@ def ensure_tools(install_script):
     return all(shutil.which(t) for t in TOOLS)
 
 
-def start_xvfb():
+def start_xvfb(width=SCREEN_W, height=SCREEN_H):
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height),
          "-nolisten", "tcp"],
         pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -67,6 +74,16 @@ def start_xvfb():
         server.kill()
         raise Failure("Xvfb did not start")
     return server, ":" + number.decode().strip()
+
+
+def program_env(display, workdir):
+    """The environment of the program (and the X tools) on that display."""
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=workdir)
+    # In the sanitizer build: leaks of the desktop libraries SDL loads are not the program's.
+    env["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS", ""),
+                                                 "suppressions=" + os.path.join(HERE, "lsan.supp")]))
+    env.pop("SDL_VIDEODRIVER", None)
+    return env
 
 
 def x(env, *command, check=True):
@@ -363,14 +380,199 @@ STEP_SECONDS = 0.25
 XDOTOOL_BUTTONS = {"left": "1", "right": "3"}
 
 
-def stroke_script():
-    lines = [PLAY_SCRIPT]
-    for position, button in STROKES:
+def stroke_script_of(strokes):
+    lines = []
+    for position, button in strokes:
         if position:
             lines.append("mouse %d %d\nframes 2" % position)
         if button:
             lines.append("%s\nframes 2" % button)
     return "\n".join(lines)
+
+
+def stroke_script():
+    return PLAY_SCRIPT + "\n" + stroke_script_of(STROKES)
+
+
+def fit_picture(output_w, output_h, picture_w, picture_h):
+    """Where the page goes in a client of another size: as large as fits, aspect ratio kept, centred."""
+    if output_w * picture_h <= output_h * picture_w:
+        width, height = output_w, picture_h * output_w // picture_w
+    else:
+        width, height = picture_w * output_h // picture_h, output_h
+    return (output_w - width) // 2, (output_h - height) // 2, width, height
+
+
+def compare_fitted(expected, actual, what):
+    """The screenshot shows the page scaled into its letterbox with sharp pixels: each pixel has
+    the colour of the page pixel under it (either neighbour where the scaling rounds), the bars
+    around the picture are black."""
+    page_w, page_h, want = expected
+    width, height, got = actual
+    box_x, box_y, box_w, box_h = fit_picture(width, height, page_w, page_h)
+
+    def sources(offset, shown, page):
+        low = min(offset * page // shown, page - 1)
+        return (low, min((offset * page + page - 1) // shown, page - 1))
+
+    columns = [sources(x - box_x, box_w, page_w) for x in range(box_x, box_x + box_w)]
+    differing = 0
+    first = None
+    for y in range(height):
+        inside_rows = box_y <= y < box_y + box_h
+        rows = sources(y - box_y, box_h, page_h) if inside_rows else None
+        for x in range(width):
+            i = 3 * (y * width + x)
+            pixel = got[i:i + 3]
+            if inside_rows and box_x <= x < box_x + box_w:
+                candidates = {(cx, cy) for cx in columns[x - box_x] for cy in rows}
+                ok = any(max(abs(want[3 * (cy * page_w + cx) + k] - pixel[k]) for k in range(3)) <= CHANNEL_TOLERANCE
+                         for cx, cy in candidates)
+            else:
+                ok = max(pixel) <= CHANNEL_TOLERANCE
+            if not ok:
+                differing += 1
+                if first is None:
+                    first = (x, y)
+    if differing:
+        raise Failure("%s: %d of the %dx%d pixels differ from the page scaled into %s, the first at %s" % (
+            what, differing, width, height, (box_x, box_y, box_w, box_h), first))
+    log("%s: %dx%d, the page scaled to %dx%d at (%d, %d), every pixel as the headless page" % (
+        what, width, height, box_w, box_h, box_x, box_y))
+
+
+def window_point(page_point, size):
+    """The client pixel at the centre of a page pixel in a window of that size."""
+    box_x, box_y, box_w, box_h = fit_picture(size[0], size[1], CLIENT_W, CLIENT_H)
+    return (box_x + (2 * page_point[0] + 1) * box_w // (2 * CLIENT_W),
+            box_y + (2 * page_point[1] + 1) * box_h // (2 * CLIENT_H))
+
+
+def point_at(env, window, page_point, size):
+    """Moves the pointer onto the page point (by way of a neighbour: a pointer already there
+    would not move at all)."""
+    px, py = window_point(page_point, size)
+    for point in ((px + 20, py), (px, py)):
+        x(env, "xdotool", "mousemove", "--window", window, str(point[0]), str(point[1]))
+        time.sleep(STEP_SECONDS)
+    time.sleep(0.3)
+
+
+def play_strokes(env, window, strokes, size):
+    """The strokes with the real pointer, page points mapped into a client of that size."""
+    for position, button in strokes:
+        if position:
+            px, py = window_point(position, size)
+            x(env, "xdotool", "mousemove", "--window", window, str(px), str(py))
+            time.sleep(STEP_SECONDS)
+        if button:
+            action, name = button.split()
+            x(env, "xdotool", "mousedown" if action == "press" else "mouseup", XDOTOOL_BUTTONS[name])
+            time.sleep(STEP_SECONDS)
+    time.sleep(0.5)
+
+
+# The second stroke of the scaled check, in the resized window: the brush along row 14, over
+# columns 30 to 45, then the razor down column 37 from row 13 to 15.
+RESIZED_STROKES = (
+    [(None, "press right"), (None, "release right"), ((243, 173), "press left")]
+    + [((x, 173), None) for x in range(251, 364, 8)]
+    + [(None, "release left"), (None, "press right"), (None, "release right")]
+    + [((299, 161), "press left"), ((299, 173), None), ((299, 185), None), (None, "release left")]
+)
+
+
+def wait_for_geometry(env, window, size, what, timeout=10):
+    try:
+        wait_for_size(env, window, size, timeout)
+    except Failure as failure:
+        raise Failure("%s: %s" % (what, failure))
+
+
+def check_scaled_window(program_path, workdir):
+    """--scale 2 under a window manager: a 1280 x 600 client with the page doubled and a working
+    brush; resized by the desktop to 900 x 700, the page letterboxed and a second stroke where it
+    belongs; Alt+Enter to full screen and back to 900 x 700; maximised to the whole screen and
+    restored to 900 x 700 again, the picture right at each size."""
+    server, display = start_xvfb(LARGE_SCREEN_W, LARGE_SCREEN_H)
+    env = program_env(display, workdir)
+    # evilwm needs a core font; "fixed" is built into the X server.
+    manager = subprocess.Popen(["evilwm", "-fn", "fixed"], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    program = None
+    try:
+        time.sleep(0.5)
+        if manager.poll() is not None:
+            raise Failure("the window manager evilwm did not start (exit code %d)" % manager.returncode)
+        program = subprocess.Popen([program_path, "-w", "--scale", "2"], env=env, cwd=workdir,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        window = find_window(env, program)
+        wait_for_geometry(env, window, (2 * CLIENT_W, 2 * CLIENT_H), "--scale 2")
+        time.sleep(1.5)
+        x(env, "xdotool", "mousemove", "--window", window, "640", "300")  # the window manager's focus follows it
+        time.sleep(0.3)
+        compare_fitted(headless_screen(program_path, workdir, "title", "frames 20"), screenshot(env, window),
+                       "--scale 2, title")
+        hold_key(env, "p")
+        time.sleep(0.7)
+        size = (2 * CLIENT_W, 2 * CLIENT_H)
+        compare_fitted(headless_screen(program_path, workdir, "play", PLAY_SCRIPT), screenshot(env, window),
+                       "--scale 2, game started with P")
+        play_strokes(env, window, STROKES, size)
+        compare_fitted(headless_screen(program_path, workdir, "strokes", stroke_script()), screenshot(env, window),
+                       "--scale 2, brush and razor strokes")
+
+        resized = (900, 700)
+        x(env, "xdotool", "windowsize", window, str(resized[0]), str(resized[1]))
+        wait_for_geometry(env, window, resized, "resized by the desktop")
+        time.sleep(0.7)
+        play_strokes(env, window, RESIZED_STROKES, resized)
+        both = headless_screen(program_path, workdir, "both-strokes", stroke_script() + "\n" + stroke_script_of(
+            RESIZED_STROKES))
+        compare_fitted(both, screenshot(env, window), "resized to 900x700, second brush and razor strokes")
+
+        press_alt_enter(env)
+        wait_for_geometry(env, window, (LARGE_SCREEN_W, LARGE_SCREEN_H), "Alt+Enter from the resized window")
+        time.sleep(0.7)
+        press_alt_enter(env)
+        wait_for_geometry(env, window, resized, "Alt+Enter back to the window")
+        time.sleep(0.7)
+        # The pointer stood still while the window changed under it: the razor's place shows
+        # where it is now, so it goes back to where the stroke left it.
+        point_at(env, window, RESIZED_STROKES[-2][0], resized)
+        compare_fitted(both, screenshot(env, window), "resized window after full screen and back")
+
+        x(env, sys.executable, os.path.join(HERE, "x11maximise.py"), window, "add")
+        wait_for_geometry(env, window, (LARGE_SCREEN_W, LARGE_SCREEN_H), "maximised")
+        time.sleep(0.7)
+        point_at(env, window, RESIZED_STROKES[-2][0], (LARGE_SCREEN_W, LARGE_SCREEN_H))
+        compare_fitted(both, screenshot(env, window), "maximised")
+        x(env, sys.executable, os.path.join(HERE, "x11maximise.py"), window, "remove")
+        wait_for_geometry(env, window, resized, "restored from maximised")
+        time.sleep(0.7)
+        point_at(env, window, RESIZED_STROKES[-2][0], resized)
+        compare_fitted(both, screenshot(env, window), "restored from maximised")
+
+        x(env, sys.executable, os.path.join(HERE, "x11close.py"), window)
+        code = program.wait(timeout=15)
+        if code != 0:
+            raise Failure("scaled window: exit code %d after the close button" % code)
+    except BaseException:
+        if program and program.poll() is None:
+            program.kill()
+        if program:
+            output = program.communicate()[0]
+            if output:
+                log("program output (scaled window):\n" + output.decode(errors="replace")[-3000:])
+        raise
+    finally:
+        if program and program.poll() is None:
+            program.kill()
+            program.wait()
+        manager.terminate()
+        manager.wait()
+        server.terminate()
+        server.wait()
 
 
 def check_mouse_strokes(env, window, program_path, workdir):
@@ -394,17 +596,13 @@ def check_mouse_strokes(env, window, program_path, workdir):
 
 def run(program_path, install_script):
     if not ensure_tools(install_script):
-        log("SKIPPED: Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
+        log("SKIPPED: Xvfb, xdotool, xwininfo, import (imagemagick) or evilwm is not installed")
         return SKIP
     server, display = start_xvfb()
     program = None
     workdir = tempfile.mkdtemp(prefix="trn6-x-")
     try:
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=workdir)
-        # In the sanitizer build: leaks of the desktop libraries SDL loads are not the program's.
-        env["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS", ""),
-                                                     "suppressions=" + os.path.join(HERE, "lsan.supp")]))
-        env.pop("SDL_VIDEODRIVER", None)
+        env = program_env(display, workdir)
         os.chmod(workdir, 0o700)
         program = subprocess.Popen([program_path, "-w"], env=env, cwd=workdir, stdout=subprocess.PIPE,
                                    stderr=subprocess.STDOUT)
@@ -445,6 +643,7 @@ def run(program_path, install_script):
 
         record_and_replay(program_path, env, workdir)
         check_fullscreen_start(program_path, env, workdir)
+        check_scaled_window(program_path, workdir)
         log("passed")
         return 0
     except Failure as failure:

@@ -3,7 +3,8 @@
 640 x 300 client whose pixels equal the page the headless run draws for the title and for
 the first request after P; Alt+Enter goes to full screen and back; a brush stroke made with
 xdotool changes the foam count on the status line; the close button ends the program with
-exit code 0. The reference pages come from the headless run of the Linux build (the Windows
+exit code 0. With --scale 2 the client is 1280 x 600 with every pixel doubled and the brush
+works; resized to 900 x 700 it shows the page letterboxed, also after full screen and back. The reference pages come from the headless run of the Linux build (the Windows
 build writes no PNG files).
 
 usage: real_window_windows.py TRN6.EXE LINUX-TRN6
@@ -76,8 +77,83 @@ def toggle(env, window, size):
             log("Alt+Enter not taken yet; pressing it again")
 
 
+def halved(picture):
+    """A picture shown with every pixel doubled, back at the page's size."""
+    width, height, pixels = picture
+    rows = []
+    for y in range(0, height, 2):
+        row = pixels[y * width * 3:(y + 1) * width * 3]
+        rows.append(b"".join(row[x * 3:x * 3 + 3] for x in range(0, width, 2)))
+    return width // 2, height // 2, b"".join(rows)
+
+
+def check_scaled(exe, linux_program, workdir, prefix_env):
+    """--scale 2 on a larger screen: a 1280 x 600 client showing the page with every pixel
+    doubled, where a brush stroke uses foam; resized by the desktop to 900 x 700, the same page
+    letterboxed with sharp pixels; Alt+Enter to full screen and back to 900 x 700."""
+    server, display = rw.start_xvfb(rw.LARGE_SCREEN_W, rw.LARGE_SCREEN_H)
+    env = dict(prefix_env, DISPLAY=display)
+    program = None
+    try:
+        # Wine keeps the screen size of the display it started on (windows larger than the
+        # screen are cut to it, as on Windows): it starts again on this one.
+        subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=env, timeout=60)
+        program = subprocess.Popen(["wine", os.path.abspath(exe), "-w", "--scale", "2"], env=env, cwd=workdir,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        window = rw.find_window(env, program, timeout=START_TIMEOUT)
+        scaled = (2 * rw.CLIENT_W, 2 * rw.CLIENT_H)
+        rw.wait_for_geometry(env, window, scaled, "--scale 2")
+        rw.x(env, "xdotool", "windowfocus", "--sync", window, check=False)
+        time.sleep(2.0)
+        rw.compare_fitted(rw.headless_screen(linux_program, workdir, "title", "frames 20"), rw.screenshot(env, window),
+                          "--scale 2, title")
+        rw.hold_key(env, "p")
+        time.sleep(1.2)
+        click(env, window, 2 * 323, 2 * 245)
+        foam = (2 * FOAM_FIRST_COLUMN * CELL_W, 2 * FOAM_ROW * CELL_H, 2 * FOAM_COLUMNS * CELL_W, 2 * CELL_H)
+        before = crop(rw.screenshot(env, window), *foam)
+        brush_stroke(env, window, 2 * 150, 2 * 216, 2 * 432)
+        shot = rw.screenshot(env, window)
+        if crop(shot, *foam) == before:
+            raise rw.Failure("--scale 2: the brush stroke did not change the foam count on the status line")
+        log("--scale 2: the brush stroke changed the foam count")
+        page = halved(shot)
+        rw.compare_fitted(page, shot, "--scale 2, after the stroke")
+
+        resized = (900, 700)
+        rw.x(env, "xdotool", "windowsize", window, str(resized[0]), str(resized[1]))
+        rw.wait_for_geometry(env, window, resized, "resized by the desktop")
+        time.sleep(1.0)
+        rw.compare_fitted(page, rw.screenshot(env, window), "resized to 900x700")
+        toggle(env, window, (rw.LARGE_SCREEN_W, rw.LARGE_SCREEN_H))
+        time.sleep(1.0)
+        toggle(env, window, resized)
+        time.sleep(1.0)
+        rw.compare_fitted(page, rw.screenshot(env, window), "resized window after full screen and back")
+
+        rw.x(env, sys.executable, os.path.join(rw.HERE, "x11close.py"), window)
+        code = program.wait(timeout=30)
+        if code != 0:
+            raise rw.Failure("--scale 2: exit code %d after the close button" % code)
+    except BaseException:
+        if program and program.poll() is None:
+            program.kill()
+        if program:
+            output = program.communicate()[0]
+            if output:
+                log("program output (--scale 2):\n" + output.decode(errors="replace")[-3000:])
+        raise
+    finally:
+        if program and program.poll() is None:
+            program.kill()
+            program.wait()
+        server.terminate()
+        server.wait()
+
+
 def run(exe, linux_program):
-    if not (shutil.which("wine") and shutil.which("wineserver")) or not all(shutil.which(t) for t in rw.TOOLS):
+    if not (shutil.which("wine") and shutil.which("wineserver")) or not all(shutil.which(t) for t in rw.X_TOOLS):
         log("SKIPPED: wine, Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
         return rw.SKIP
     server, display = rw.start_xvfb()
@@ -133,6 +209,8 @@ def run(exe, linux_program):
             raise rw.Failure("the close button did not end the program")
         if code != 0:
             raise rw.Failure("the program ended with exit code %d after the close button" % code)
+        program = None
+        check_scaled(exe, linux_program, workdir, env)
         log("passed")
         return 0
     except rw.Failure as failure:

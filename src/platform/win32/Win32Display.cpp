@@ -116,6 +116,11 @@ public:
         w->fullscreen = false;
         w->pictureWidth = w->pictureHeight = 0;
         ApplyGeometry(window);
+        // A window maximised before is maximised again, with the size it had before it was.
+        if (w->zoomedBeforeFullscreen) {
+            w->zoomedBeforeFullscreen = false;
+            ::SetWindowPlacement(w->hwnd, &w->placementBeforeFullscreen);
+        }
         InvalidateRect(window, nullptr, false);
     }
     bool Flip() override { return ShowPicture(window, Bits(), Format(), Palette()); }
@@ -165,6 +170,8 @@ FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth)
         return nullptr;
     }
     const ::RECT& screen = monitor.rcMonitor;
+    w->placementBeforeFullscreen.length = sizeof w->placementBeforeFullscreen;
+    w->zoomedBeforeFullscreen = ::IsZoomed(w->hwnd) && ::GetWindowPlacement(w->hwnd, &w->placementBeforeFullscreen);
     w->fullscreen = true;
     w->pictureWidth = width;
     w->pictureHeight = height;

@@ -298,10 +298,14 @@ void ApplyGeometry(HWND handle) {
     if (!w || !record) return;
     DWORD style = NativeStyle(record->style);
     if (::IsWindowVisible(w->hwnd)) style |= WS_VISIBLE;
+    // A maximised window stays maximised, where the desktop put it: it comes back to its
+    // restored size with the restore button.
+    bool zoomed = ::IsZoomed(w->hwnd) != 0;
+    if (zoomed) style |= WS_MAXIMIZE;
     ::SetWindowLongPtrA(w->hwnd, GWL_STYLE, LONG_PTR(style));
     ::RECT outer = OuterFor(*record, style);
     ::SetWindowPos(w->hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (zoomed ? SWP_NOMOVE | SWP_NOSIZE : 0));
 }
 
 }  // namespace win32

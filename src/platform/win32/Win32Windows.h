@@ -23,6 +23,9 @@ struct NativeWindow {
     int pictureWidth = 0, pictureHeight = 0;
     bool fullscreen = false;  // a full-screen surface covers the display with this window
     LONG_PTR savedStyle = 0;
+    // Full screen over a maximised window: how to maximise it again afterwards.
+    bool zoomedBeforeFullscreen = false;
+    ::WINDOWPLACEMENT placementBeforeFullscreen{};
     DWORD lastPresentMs = 0;  // for pacing: GDI has no vertical sync to wait for
 };
 
