@@ -115,6 +115,9 @@ int XFrameApp::Run() {
             // No dialog windows exist in this framework, so no message is a dialog's.
             plat::TranslateMessage(message);
             plat::DispatchMessage(message);
+            // Every message is posted to the hub's inboxes, which only a step empties; an
+            // inactive window runs none, so they are emptied here instead.
+            if (active == 0) ProcessInboxes();
             continue;
         }
         IdlePass();
@@ -169,6 +172,9 @@ bool XFrameApp::RunFixedSteps() {
         FixedStep();
         return quitRequested;
     });
+    // Each pass posts at least its WM_PAINT to the inboxes; a pass without a step (the clock
+    // standing still, "maxupdates" 0) empties them itself, or they would grow without bound.
+    if (result.steps == 0) ProcessInboxes();
     return result.stopped;
 }
 
