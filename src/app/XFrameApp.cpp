@@ -115,9 +115,6 @@ int XFrameApp::Run() {
             // No dialog windows exist in this framework, so no message is a dialog's.
             plat::TranslateMessage(message);
             plat::DispatchMessage(message);
-            // Every message is posted to the hub's inboxes, which only a step empties; an
-            // inactive window runs none, so they are emptied here instead.
-            if (active == 0) ProcessInboxes();
             continue;
         }
         IdlePass();

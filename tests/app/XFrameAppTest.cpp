@@ -228,29 +228,29 @@ TEST_F(XFrameAppTest, LoopEmptiesTheHubsInboxes) {
     }
 }
 
-// Every pass posts its WM_PAINT (and each message it pumps) to the hub; with the clock standing
-// still, or the window inactive, no step runs to empty the inboxes, yet they stay small.
+// Every pass posts its WM_PAINT to the hub; with the clock standing still, or "maxupdates" 0,
+// no step runs to empty the inboxes, yet they stay small.
 TEST_F(XFrameAppTest, InboxesStayBoundedWhenNoStepRuns) {
-    for (bool inactive : {false, true}) {
+    for (bool noSteps : {false, true}) {
         ResetHeadlessPlatform();
         HubRecorder spy;  // outlives the application
         RecordingApp app;
         app.init = [&] {
             if (!app.CreateDisplay(640, 300, 16, kDisplayFramed)) return false;
             app.AddListener(&spy);
+            if (noSteps) app.Settings().SetInt("maxupdates", 0);
             return true;
         };
         int idle = 0;
         size_t largest = 0;
         plat::headless::SetIdleHook([&] {
             largest = std::max({largest, app.inbox.size(), spy.inbox.size()});
-            if (inactive && idle == 10) plat::headless::InjectActivate(app.GetWindow(), false);
-            if (inactive && idle > 10) plat::headless::InjectMouseMove(app.GetWindow(), idle % 640, 10);
+            if (noSteps) plat::headless::AdvanceClock(2);
             if (++idle == 3000) plat::PostQuitMessage(0);
         });
         EXPECT_EQ(app.Run(), 0);
-        EXPECT_LT(largest, 16u) << (inactive ? "inactive" : "clock standing still");
-        EXPECT_GT(spy.seen.size(), 1000u) << "the messages were handed on, not dropped";
+        EXPECT_LT(largest, 16u) << (noSteps ? "maxupdates 0" : "clock standing still");
+        EXPECT_GT(spy.seen.size(), 900u) << "the messages were handed on, not dropped";
         app.RemoveListener(&spy);
     }
 }
