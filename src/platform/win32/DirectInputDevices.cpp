@@ -1,5 +1,6 @@
 // DirectInput 8 devices in the framework's device model: the keyboard, the mouse and the
-// joysticks that DirectInput8Create's EnumDevices lists. Each device reads its DirectInput
+// game controllers of every kind (joysticks, gamepads, wheels, flight sticks, ...) that
+// DirectInput8Create's EnumDevices lists. Each device reads its DirectInput
 // state in DirectInput's standard layout (c_dfDIKeyboard, c_dfDIMouse2, c_dfDIJoystick2) and
 // hands the values to the shared object list, so the objects, offsets and key codes are the
 // same as on the other backends; keyboard offsets are the scan codes either way.
@@ -156,8 +157,7 @@ public:
             for (const Instance& i : instances)
                 if (i.description.type == type) devices.push_back(i.description);
         for (const Instance& i : instances)
-            if (i.description.type == DI8DEVTYPE_JOYSTICK || i.description.type == DI8DEVTYPE_GAMEPAD)
-                devices.push_back(i.description);
+            if (IsGameControllerType(i.description.type)) devices.push_back(i.description);
         return DI_OK;
     }
 
