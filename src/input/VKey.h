@@ -15,4 +15,9 @@ struct VKey {
     uint32_t pressTime = 0;      // tick count (ms) of the last press or repeat
     bool repeatPending = false;  // pressed, first repeat not yet sent
     bool hit = false;            // pressed or repeated in the current frame
+    // A press between two readings (a window message) stays down through the next reading and
+    // the step after it: its release waits until that reading has passed.
+    uint32_t holdThrough = 0;  // number of the reading the press must be seen in
+    bool releaseHeld = false;  // released before then; let go at the next reading
+    uint64_t pressSerial = 0;  // the input's count of new presses at this key's last new press
 };
