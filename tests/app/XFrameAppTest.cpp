@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,95 @@ TEST_F(XFrameAppTest, ConsolePausesEventsButNotFrames) {
     EXPECT_EQ(app.Stack().size(), 1u);
     while (!app.Stack().empty()) app.PopState();
     plat::headless::ReleaseKey(87);
+}
+
+// A global key pressed and released between two passes still acts: the steps of a pass read
+// the devices many times, so the press was over by the time the next pass looked.
+TEST_F(XFrameAppTest, GlobalKeysActOnATapBetweenTwoPasses) {
+    const struct {
+        const char* name;
+        std::vector<int> keys;  // pressed in this order, then released
+        std::function<bool(RecordingApp&)> acted;
+    } cases[] = {
+        {"F11 opens the console", {87}, [](RecordingApp& app) { return app.IsConsoleOpen(); }},
+        {"F3 takes a screenshot", {61}, [](RecordingApp& app) { return app.ScreenshotPending(); }},
+        {"Alt+Enter goes full screen", {56, 28}, [](RecordingApp& app) { return app.IsFullscreen(); }},
+        {"right Alt and the keypad Enter", {184, 156}, [](RecordingApp& app) { return app.IsFullscreen(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetHeadlessPlatform();
+        RecordingApp app;
+        ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
+        app.Input().Update();  // acquires the devices
+        app.Input().Update();  // every key seen up
+        app.CheckGlobalKeys();
+        for (int key : c.keys) plat::headless::PressKey(key);
+        for (int key : c.keys) plat::headless::ReleaseKey(key);
+        plat::headless::AdvanceClock(2);
+        EXPECT_EQ(app.RunFixedSteps(), false);  // its twenty steps see the press and the release
+        EXPECT_FALSE(app.Input().KeyPressed(c.keys.back()));
+        EXPECT_FALSE(c.acted(app));
+        app.CheckGlobalKeys();
+        EXPECT_TRUE(c.acted(app));
+        if (app.IsConsoleOpen()) app.ToggleConsole();
+        if (app.IsFullscreen()) app.ToggleFullscreen();
+        bool before = c.acted(app);
+        app.CheckGlobalKeys();
+        EXPECT_EQ(c.acted(app), before) << "once per press";
+        app.CloseDisplay();
+    }
+}
+
+// What the console is typed with stays in it: a state that reads new presses every frame (as
+// the title does with P and Escape) sees none of them, not while the console is open and not
+// once it has closed, even for a key still held. Escape inside the console closes it.
+struct PressWatcher : CGameState {
+    std::vector<std::string> seen;
+    CGameState* Clone() const override { return new PressWatcher; }
+    void Render(CGfxPage*) override {}
+    void Update(float) override {
+        if (App().Input().ReleasedKeyPressed(25)) seen.push_back("P");
+        if (App().Input().ReleasedKeyPressed(1)) seen.push_back("Escape");
+    }
+};
+
+TEST_F(XFrameAppTest, PressesTypedIntoTheConsoleStayThere) {
+    RecordingApp app;
+    ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
+    auto* watcher = new PressWatcher;
+    app.PushState(watcher);
+    auto pass = [&] {
+        plat::headless::AdvanceClock(2);
+        app.IdlePass();
+    };
+    auto tap = [&](int key) {
+        plat::headless::PressKey(key);
+        pass();
+        plat::headless::ReleaseKey(key);
+        pass();
+    };
+    pass();
+    pass();
+    tap(87);  // F11
+    ASSERT_TRUE(app.IsConsoleOpen());
+    tap(25);                       // P
+    plat::headless::PressKey(25);  // P again, held while the console closes
+    pass();
+    tap(1);  // Escape closes the console
+    EXPECT_FALSE(app.IsConsoleOpen());
+    EXPECT_FALSE(app.IsPaused());
+    pass();
+    plat::headless::ReleaseKey(25);
+    pass();
+    pass();
+    EXPECT_EQ(watcher->seen, std::vector<std::string>{});
+    EXPECT_FALSE(app.QuitRequested());
+    tap(25);
+    tap(1);
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"P", "Escape"})) << "the game's keys again";
+    EXPECT_FALSE(app.IsConsoleOpen()) << "Escape outside the console is the game's";
+    while (!app.Stack().empty()) app.PopState();
 }
 
 // The paused branch never runs the quit sequence: a quit waits for the console to close.
