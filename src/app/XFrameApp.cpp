@@ -126,6 +126,12 @@ int XFrameApp::Run() {
 }
 
 void XFrameApp::IdlePass() {
+    // However the pass ends, the input learns that it did: a tap held down for this pass is
+    // let go from the next on.
+    struct PassEnd {
+        CDXInput& input;
+        ~PassEnd() { input.EndPass(); }
+    } passEnd{input};
     CheckGlobalKeys();
     if (displayFlags & kDisplayPaused) {
         ProcessInboxes();

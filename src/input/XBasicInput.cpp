@@ -225,7 +225,8 @@ bool XBasicInput::Notify(int vkey, int keyType, int vkeyType, uint32_t generatio
 }
 
 bool XBasicInput::ReleaseDue(const VKey& key) const {
-    return readings > key.holdThrough || (readings == key.holdThrough && !inUpdate);
+    const bool readingOver = readings > key.holdThrough || (readings == key.holdThrough && !inUpdate);
+    return readingOver && (!passAware || passes > key.pressPass);
 }
 
 bool XBasicInput::BeginUpdate() {
@@ -252,6 +253,7 @@ void XBasicInput::SetVKeyState(int vkey, bool down) {
         key.repeatPending = true;
         key.hit = true;
         key.holdThrough = readings;  // DriveVKey holds a press made between two readings longer
+        key.pressPass = passes;
         key.releaseHeld = false;
         if (key.released) key.pressSerial = ++pressCounter;
         if (!active) return;

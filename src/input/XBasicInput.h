@@ -111,6 +111,14 @@ public:
     uint64_t LastPressSerial() const { return pressCounter; }
     bool KeyPressedSince(int keyCode, uint64_t serial);
 
+    // The application's loop calls this after each pass (its steps, then its frame). From the
+    // first call on, a key stays down until the pass in which it went down has ended, so that
+    // the frame of that pass (the states' Update) sees a tap as well as the steps do.
+    void EndPass() {
+        passAware = true;
+        ++passes;
+    }
+
     // While captured (the debug console is open) new presses belong to the capturer:
     // ReleasedKeyPressed and ReleasedVKeyPressed answer false and consume nothing. Ending the
     // capture keeps every key pressed meanwhile from counting as a new press until it has been
@@ -182,7 +190,8 @@ protected:
     int MouseWord() const;
     // SetVKeyState for the window's messages and the devices' readings: a key pressed between
     // two readings and released before the next stays down through that reading, so the step
-    // after it sees the press; the release goes out at the reading after.
+    // after it sees the press (and, with EndPass, through the end of its pass, for the frame);
+    // the release goes out at the first reading after that.
     void DriveVKey(int vkey, bool down);
     // Update brackets its reading with these. BeginUpdate numbers the reading and lets go of
     // the keys whose release was held back for the reading before; false when a listener made
@@ -247,6 +256,8 @@ private:
     std::map<int, int> bindings;
     uint32_t readings = 0;  // Update calls so far (BeginUpdate counts them)
     bool inUpdate = false;
+    uint32_t passes = 0;  // EndPass calls so far
+    bool passAware = false;
     uint64_t pressCounter = 0;  // new presses so far; never reset, so serials stay comparable
     bool captured = false;
     uint64_t capturedFrom = 0;  // pressCounter when the capture began

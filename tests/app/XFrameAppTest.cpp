@@ -332,6 +332,65 @@ TEST_F(XFrameAppTest, GlobalKeysActOnATapBetweenTwoPasses) {
     }
 }
 
+// A key or button pressed and released between two passes: the steps of the next pass see it
+// down and its frame sees it as a new press (the title reads P in its frame); it is up from
+// the pass after on, and counts once.
+struct TapWatcher : CGameState {
+    int code = 0;
+    int stepsSawDown = 0;
+    int framesSawNewPress = 0;
+    CGameState* Clone() const override { return new TapWatcher; }
+    void Render(CGfxPage*) override {}
+    void HandleInput() override { stepsSawDown += App().Input().KeyPressed(code); }
+    void Update(float) override { framesSawNewPress += App().Input().ReleasedKeyPressed(code); }
+};
+
+TEST_F(XFrameAppTest, ATapBetweenTwoPassesReachesTheStepsAndTheFrame) {
+    const struct {
+        const char* name;
+        int code;
+        std::function<void(plat::HWND, bool)> drive;
+    } cases[] = {
+        {"P on the keyboard", 25,
+         [](plat::HWND, bool down) { down ? plat::headless::PressKey(25) : plat::headless::ReleaseKey(25); }},
+        {"a click, as the mouse and the window report it", 216,
+         [](plat::HWND window, bool down) {
+             plat::headless::SetMouseButton(0, down);
+             plat::headless::InjectMouseButton(window, 0, down, 5, 5);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetHeadlessPlatform();
+        RecordingApp app;
+        ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
+        auto* watcher = new TapWatcher;
+        watcher->code = c.code;
+        app.PushState(watcher);
+        auto pass = [&] {
+            plat::MSG message;
+            while (plat::PeekMessage(message, true)) plat::DispatchMessage(message);
+            plat::headless::AdvanceClock(2);
+            app.IdlePass();
+        };
+        pass();
+        pass();
+        c.drive(app.GetWindow(), true);
+        c.drive(app.GetWindow(), false);
+        pass();
+        EXPECT_GT(watcher->stepsSawDown, 0);
+        EXPECT_EQ(watcher->framesSawNewPress, 1);
+        const int steps = watcher->stepsSawDown;
+        pass();
+        pass();
+        EXPECT_FALSE(app.Input().KeyPressed(c.code));
+        EXPECT_EQ(watcher->stepsSawDown, steps);
+        EXPECT_EQ(watcher->framesSawNewPress, 1);
+        while (!app.Stack().empty()) app.PopState();
+        app.CloseDisplay();
+    }
+}
+
 // What the console is typed with stays in it: a state that reads new presses every frame (as
 // the title does with P and Escape) sees none of them, not while the console is open and not
 // once it has closed, even for a key still held. Escape inside the console closes it.
