@@ -88,6 +88,8 @@ struct KeyInfo {
 struct ModelKey {
     bool pressed = false, released = false, repeatPending = false, hit = false;
     uint32_t pressTime = 0;
+    uint32_t holdThrough = 0;  // the reading a press must be seen in
+    bool releaseHeld = false;  // released before that reading was over
 };
 
 class Sequence {
@@ -262,11 +264,14 @@ private:
             k.pressTime = inputNow;
             k.repeatPending = true;
             k.hit = true;
+            k.holdThrough = readings;
+            k.releaseHeld = false;
             if (!active) return true;
             if (!ModelHandler(vkey, kHandlerPressed)) return false;
             return notify(kInputKeyDown, kInputVKeyDown);
         }
         if (down) {
+            k.releaseHeld = false;
             if (active && !ModelHandler(vkey, kHandlerHeld)) return false;
             ModelKey& h = state[vkey];
             uint32_t waited = inputNow - h.pressTime;
@@ -281,6 +286,7 @@ private:
             return !active || notify(kInputKeyDown, kInputVKeyDown);
         }
         if (k.pressed) {
+            k.releaseHeld = false;
             if (active) {
                 if (!ModelHandler(vkey, kHandlerReleased)) return false;
                 if (!notify(kInputKeyUp, kInputVKeyUp)) return false;
@@ -293,8 +299,54 @@ private:
         return true;
     }
 
-    // What the device reports for a key in this reading.
+    // The devices and the window drive keys this way: a press made between two readings stays
+    // down through the next one, its release held back until then.
+    bool Due(const ModelKey& k) const {
+        return readings > k.holdThrough || (readings == k.holdThrough && !inUpdate);
+    }
+    bool ModelDrive(const KeyInfo& info, bool down) {
+        ModelKey& k = state[info.vkey];
+        if (!down) {
+            if (k.pressed && !Due(k)) {
+                k.releaseHeld = true;
+                return true;
+            }
+            return ModelSet(info, false);
+        }
+        const bool press = !k.pressed;
+        const uint32_t g = generation;
+        const bool same = ModelSet(info, true);
+        if (press && !inUpdate && g == generation && state[info.vkey].pressed)
+            state[info.vkey].holdThrough = readings + 1;
+        return same;
+    }
+
+    // Times each button went down, as the headless devices count them.
+    uint32_t& Presses(const KeyInfo& k) {
+        switch (k.source) {
+            case Source::Key: return keyPresses[k.which];
+            case Source::MouseButton: return mousePresses[k.which];
+            default: return joyPresses[k.which];
+        }
+    }
+    uint32_t& SeenPresses(const KeyInfo& k) {
+        switch (k.source) {
+            case Source::Key: return seenKeyPresses[k.which];
+            case Source::MouseButton: return seenMousePresses[k.which];
+            default: return seenJoyPresses[k.which];
+        }
+    }
+    static bool IsButton(const KeyInfo& k) {
+        return k.source == Source::Key || k.source == Source::MouseButton || k.source == Source::JoyButton;
+    }
+
+    // What the device reports for a key in this reading: a button that went down since the
+    // last reading reads as down, even when it is up again.
     bool Desired(const KeyInfo& k, const std::vector<int32_t>& motion) {
+        if (IsButton(k) && Presses(k) != SeenPresses(k)) return true;
+        return Current(k, motion);
+    }
+    bool Current(const KeyInfo& k, const std::vector<int32_t>& motion) {
         switch (k.source) {
             case Source::Key: return keyDown[k.which];
             case Source::MouseButton: return mouseDown[k.which];
@@ -326,6 +378,20 @@ private:
         if (!initialized) return;
         inputNow = now;
         for (auto& [vkey, k] : state) k.hit = false;
+        inUpdate = true;
+        ++readings;
+        ModelRead();
+        inUpdate = false;
+    }
+    void ModelRead() {
+        // First the releases that were held back for the reading before, in key order.
+        const uint32_t before = generation;
+        for (auto& [vkey, k] : state) {
+            if (k.releaseHeld && Due(k)) {
+                if (!ModelSet(*Find(vkey), false)) return;
+            }
+            if (before != generation) return;
+        }
         for (int device = 0; device < 3; ++device) {
             if (!acquired[device]) {
                 if (active) Acquire(device);
@@ -340,16 +406,21 @@ private:
             std::vector<std::pair<const KeyInfo*, bool>> changes;
             for (const KeyInfo& k : keys)
                 if (k.device == device) changes.push_back({&k, Desired(k, motion)});
+            for (const KeyInfo& k : keys)
+                if (k.device == device && IsButton(k)) SeenPresses(k) = Presses(k);
             if (device == 1)
                 for (int a = 0; a < 3; ++a) lastMotion[size_t(a)] = motion[size_t(a)];
             uint32_t g = generation;
             for (auto& [info, down] : changes)
-                if (g != generation || !ModelSet(*info, down)) return;
+                if (g != generation || !ModelDrive(*info, down)) return;
         }
     }
     void Acquire(int device) {
         acquired[size_t(device)] = true;
         if (device == 1) seen = total;
+        // Presses made while the device was not acquired are dropped.
+        for (const KeyInfo& k : keys)
+            if (k.device == device && IsButton(k)) SeenPresses(k) = Presses(k);
     }
 
     // ---- Operations ----------------------------------------------------------------------
@@ -374,13 +445,16 @@ private:
             case 0: {
                 int scan = kPressable[in.Pick(int(std::size(kPressable)))];
                 bool down = in.Next() & 1;
+                if (down && !keyDown[scan]) ++keyPresses[scan];
                 keyDown[scan] = down;
                 down ? hl::PressKey(scan) : hl::ReleaseKey(scan);
                 break;
             }
             case 1: {
                 int b = in.Pick(kMouseButtons);
-                mouseDown[b] = in.Next() & 1;
+                bool down = in.Next() & 1;
+                if (down && !mouseDown[b]) ++mousePresses[b];
+                mouseDown[b] = down;
                 hl::SetMouseButton(b, mouseDown[b]);
                 break;
             }
@@ -403,7 +477,9 @@ private:
             }
             case 4: {
                 int b = in.Pick(kJoyButtons);
-                joyButton[b] = in.Next() & 1;
+                bool down = in.Next() & 1;
+                if (down && !joyButton[b]) ++joyPresses[b];
+                joyButton[b] = down;
                 hl::SetJoystickButton(0, b, joyButton[b]);
                 break;
             }
@@ -461,7 +537,7 @@ private:
                         if (mask & (1 << b)) wParam |= kBits[b];
                     // A handler may release the input (the rest find no key) or make it anew (the
                     // rest drive the new keys).
-                    for (int b = 0; b < 3 && initialized; ++b) ModelSet(*Find(buttonKeys[size_t(b)]), (mask >> b) & 1);
+                    for (int b = 0; b < 3 && initialized; ++b) ModelDrive(*Find(buttonKeys[size_t(b)]), (mask >> b) & 1);
                     plat::SendMessage(window, plat::WM_LBUTTONDOWN, wParam, 0);
                 }
                 break;
@@ -482,7 +558,10 @@ private:
                     if (m.pressed) m.released = false;
                     input->VKeySetReleaseFlag(k.vkey);
                 } else {
-                    for (int vkey : buttonKeys) state[vkey].pressed = false;
+                    for (int vkey : buttonKeys) {
+                        state[vkey].pressed = false;
+                        state[vkey].releaseHeld = false;
+                    }
                     input->ClearMouseButtons();
                 }
                 break;
@@ -563,6 +642,10 @@ private:
     int32_t joyAxis[2] = {32767, 32767};
     uint32_t hat = plat::kPovCentered;
     std::vector<int64_t> total = {0, 0, 0}, seen = {0, 0, 0};
+    // Presses the devices counted, and what the last reading (or acquiring) of each saw.
+    std::map<int, uint32_t> keyPresses, seenKeyPresses;
+    uint32_t mousePresses[kMouseButtons] = {}, seenMousePresses[kMouseButtons] = {};
+    uint32_t joyPresses[kJoyButtons] = {}, seenJoyPresses[kJoyButtons] = {};
     std::vector<int32_t> lastMotion = {0, 0, 0};
     uint32_t now = 1000;
     uint32_t inputNow = 0;  // the clock as the input's last Update read it: window messages use it too
@@ -570,6 +653,8 @@ private:
     // The model.
     bool initialized = false, active = true;
     uint32_t generation = 0;
+    uint32_t readings = 0;  // the input's Update calls that got as far as reading
+    bool inUpdate = false;
     std::map<int, ModelKey> state;
     std::vector<bool> acquired = {false, false, false};
     std::map<std::pair<int, int>, Act> modelHandlers;

@@ -184,6 +184,9 @@ void XBaseApp::Unpause() {
 void XBaseApp::ToggleConsole() {
     displayFlags ^= kDisplayConsoleOpen;
     bool open = (displayFlags & kDisplayConsoleOpen) != 0;
+    // What is typed into the console is the console's: no press made while it is open reaches
+    // the game's states, then or after it closes.
+    input.SetCaptured(open);
     SendAppMessage(MSG_PAUSE_TOGGLED, open ? 1 : 0, 0, 0, 0);
     if (open)
         Pause();

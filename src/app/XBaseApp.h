@@ -127,6 +127,9 @@ public:
     float UpdateClock() const { return updateClock; }
 
 protected:
+    // "inc" (+1) and "dec" (-1) of a console variable; at the 32-bit limits it stays put and
+    // the console says so.
+    void Step(const std::string& name, int delta);
     // Outer size of the windowed frame for a client of width × height under the flags.
     static void FramedSize(uint32_t flags, int& width, int& height);
 

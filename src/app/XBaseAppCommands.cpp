@@ -1,6 +1,9 @@
 // The application's console commands: the console variables, sound, the display mode and
 // quitting. Lines the framework does not know go to the message hub as MSG_CONSOLE_COMMAND,
 // so a game can add commands of its own.
+#include <cstdint>
+#include <limits>
+
 #include "app/XBaseApp.h"
 #include "events/Message.h"
 #include "sound/CSoundSystem.h"
@@ -40,6 +43,19 @@ bool TokenIs(const TokenList& tokens, size_t index, int type) {
 
 }  // namespace
 
+void XBaseApp::Step(const std::string& name, int delta) {
+    // A console variable holds a 32-bit number: at either end it stays where it is rather
+    // than wrap round to the other end.
+    const int32_t value = GetInt(name);
+    const int32_t limit = delta > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+    if (value == limit) {
+        Print("%s stays %d: that is the %s a console variable holds; set it to another value first.", name.c_str(),
+              int(value), delta > 0 ? "largest" : "smallest");
+        return;
+    }
+    SetInt(name, value + delta);
+}
+
 void XBaseApp::HandleCommand(const TokenList& tokens, const std::string& line) {
     if (tokens.empty()) return;
     const int command = tokens[0].type;
@@ -56,10 +72,8 @@ void XBaseApp::HandleCommand(const TokenList& tokens, const std::string& line) {
         } else if (wordSecond) {
             SetString(name, tokens[2].text);
         }
-    } else if (command == incCommand) {
-        if (wordSecond) SetInt(name, GetInt(name) + 1);
-    } else if (command == decCommand) {
-        if (wordSecond) SetInt(name, GetInt(name) - 1);
+    } else if (command == incCommand || command == decCommand) {
+        if (wordSecond) Step(name, command == incCommand ? 1 : -1);
     } else if (command == eraseCommand) {
         if (wordSecond) {
             Erase(name);

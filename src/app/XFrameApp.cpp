@@ -16,6 +16,7 @@
 namespace {
 
 // Key codes of the global keys.
+constexpr int kKeyEscape = 1;
 constexpr int kKeyEnter = 28;
 constexpr int kKeyF3 = 61;
 constexpr int kKeyF11 = 87;
@@ -126,6 +127,12 @@ int XFrameApp::Run() {
 }
 
 void XFrameApp::IdlePass() {
+    // However the pass ends, the input learns that it did: a tap held down for this pass is
+    // let go from the next on.
+    struct PassEnd {
+        CDXInput& input;
+        ~PassEnd() { input.EndPass(); }
+    } passEnd{input};
     CheckGlobalKeys();
     if (displayFlags & kDisplayPaused) {
         ProcessInboxes();
@@ -159,10 +166,16 @@ void XFrameApp::ScheduleScreenshot() {
 }
 
 void XFrameApp::CheckGlobalKeys() {
-    if (input.ReleasedKeyPressed(kKeyF11)) ToggleConsole();
-    if (input.ReleasedKeyPressed(kKeyF3)) ScheduleScreenshot();
-    if (input.AltPressed() && (input.ReleasedKeyPressed(kKeyEnter) || input.ReleasedKeyPressed(kKeyPadEnter)))
-        ToggleFullscreen();
+    // Every press since the last pass counts, also one that was over before this pass (a
+    // tap shorter than a step): the steps read the devices many times between two passes.
+    const uint64_t since = globalKeysSeen;
+    globalKeysSeen = input.LastPressSerial();
+    auto pressed = [&](int code) { return input.KeyPressedSince(code, since); };
+    // Escape inside the console closes it; the console keeps that press, like every other.
+    if (pressed(kKeyF11) || (IsConsoleOpen() && pressed(kKeyEscape))) ToggleConsole();
+    if (pressed(kKeyF3)) ScheduleScreenshot();
+    bool alt = input.AltPressed() || pressed(kKeyLeftAlt) || pressed(kKeyRightAlt);
+    if (alt && (pressed(kKeyEnter) || pressed(kKeyPadEnter))) ToggleFullscreen();
 }
 
 bool XFrameApp::RunFixedSteps() {
@@ -170,6 +183,9 @@ bool XFrameApp::RunFixedSteps() {
         FixedStep();
         return quitRequested;
     });
+    // Each pass posts at least its WM_PAINT to the inboxes; a pass without a step (the clock
+    // standing still, "maxupdates" 0) empties them itself, or they would grow without bound.
+    if (result.steps == 0) ProcessInboxes();
     return result.stopped;
 }
 

@@ -95,6 +95,7 @@ protected:
     int32_t imagesCommand = 0;
     std::string screenshotName;
     bool screenshotPending = false;
+    uint64_t globalKeysSeen = 0;  // the input's LastPressSerial when the global keys were checked last
     int32_t changeStateId = 0;
     int32_t pushStateId = 0;
     int32_t popStateId = 0;

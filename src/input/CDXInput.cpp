@@ -280,6 +280,11 @@ bool CDXInput::Update() {
     const uint32_t generation = keyGeneration;
     now = plat::GetTickCount();
     for (VKey& key : vkeys) key.hit = false;
+    struct Reading {
+        CDXInput& input;
+        ~Reading() { input.EndUpdate(); }
+    } reading{*this};
+    if (!BeginUpdate()) return true;
     ReadMousePosition();
     if (active) Raise(kInputMouse, MouseWord(), MouseButtons());
     for (size_t d = 0; d < devices.size() && generation == keyGeneration; ++d)
@@ -351,7 +356,7 @@ void CDXInput::ReadDevice(size_t index, uint32_t generation) {
     }
     for (const KeyState& change : changes) {
         if (generation != keyGeneration) return;
-        SetVKeyState(change.vkey, change.down);
+        DriveVKey(change.vkey, change.down);
     }
 }
 

@@ -15,4 +15,11 @@ struct VKey {
     uint32_t pressTime = 0;      // tick count (ms) of the last press or repeat
     bool repeatPending = false;  // pressed, first repeat not yet sent
     bool hit = false;            // pressed or repeated in the current frame
+    // A press stays down through the reading it must be seen in (the next one, for a window
+    // message between two) and, in the application's loop, through the end of its pass: its
+    // release waits until then.
+    uint32_t holdThrough = 0;  // number of the reading the press must be seen in
+    uint32_t pressPass = 0;    // number of the loop pass it went down in
+    bool releaseHeld = false;  // released before then; let go at the next reading
+    uint64_t pressSerial = 0;  // the input's count of new presses at this key's last new press
 };

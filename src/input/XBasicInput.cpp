@@ -178,7 +178,7 @@ plat::LRESULT XBasicInput::WindowProc(plat::HWND window, uint32_t message, plat:
                             {kKeyMouseButton2, plat::MK_RBUTTON},
                             {kKeyMouseButton3, plat::MK_MBUTTON}};
             for (const auto& b : kButtons)
-                if (int vkey = keyMap[size_t(b.keyCode)]) SetVKeyState(vkey, (wParam & b.bit) != 0);
+                if (int vkey = keyMap[size_t(b.keyCode)]) DriveVKey(vkey, (wParam & b.bit) != 0);
             ReadMousePosition();
             if (active) Raise(kInputMouse, MouseWord(), MouseButtons());
         }
@@ -224,6 +224,22 @@ bool XBasicInput::Notify(int vkey, int keyType, int vkeyType, uint32_t generatio
     return generation == keyGeneration;
 }
 
+bool XBasicInput::ReleaseDue(const VKey& key) const {
+    const bool readingOver = readings > key.holdThrough || (readings == key.holdThrough && !inUpdate);
+    return readingOver && (!passAware || passes > key.pressPass);
+}
+
+bool XBasicInput::BeginUpdate() {
+    inUpdate = true;
+    ++readings;
+    const uint32_t generation = keyGeneration;
+    for (int v = 1; ValidKey(v); ++v) {
+        if (vkeys[size_t(v)].releaseHeld && ReleaseDue(vkeys[size_t(v)])) SetVKeyState(v, false);
+        if (generation != keyGeneration) return false;
+    }
+    return true;
+}
+
 void XBasicInput::SetVKeyState(int vkey, bool down) {
     if (!ValidKey(vkey)) return;
     // Handlers and listeners may release the input or make its keys anew; after every call
@@ -236,12 +252,17 @@ void XBasicInput::SetVKeyState(int vkey, bool down) {
         key.pressTime = now;
         key.repeatPending = true;
         key.hit = true;
+        key.holdThrough = readings;  // DriveVKey holds a press made between two readings longer
+        key.pressPass = passes;
+        key.releaseHeld = false;
+        if (key.released) key.pressSerial = ++pressCounter;
         if (!active) return;
         CallHandler(vkey, kHandlerPressed);
         if (!same() || !Notify(vkey, kInputKeyDown, kInputVKeyDown, generation)) return;
         std::string action;
         if (FindTriggeredAction(vkey, action)) Raise(kInputAction, 0, 0, action);
     } else if (down) {
+        vkeys[size_t(vkey)].releaseHeld = false;  // down again before the held release went out
         if (active) CallHandler(vkey, kHandlerHeld);
         if (!same()) return;
         VKey& key = vkeys[size_t(vkey)];
@@ -256,6 +277,7 @@ void XBasicInput::SetVKeyState(int vkey, bool down) {
         key.pressTime = now;
         if (active) Notify(vkey, kInputKeyDown, kInputVKeyDown, generation);
     } else if (vkeys[size_t(vkey)].pressed) {
+        vkeys[size_t(vkey)].releaseHeld = false;
         if (active) {
             CallHandler(vkey, kHandlerReleased);
             if (!same() || !Notify(vkey, kInputKeyUp, kInputVKeyUp, generation)) return;
@@ -267,6 +289,26 @@ void XBasicInput::SetVKeyState(int vkey, bool down) {
     } else {
         vkeys[size_t(vkey)].released = true;
     }
+}
+
+void XBasicInput::DriveVKey(int vkey, bool down) {
+    if (!ValidKey(vkey)) return;
+    if (!down) {
+        VKey& key = vkeys[size_t(vkey)];
+        if (key.pressed && !ReleaseDue(key)) {
+            key.releaseHeld = true;  // let go at the next reading
+            return;
+        }
+        SetVKeyState(vkey, false);
+        return;
+    }
+    const uint32_t generation = keyGeneration;
+    const bool press = !vkeys[size_t(vkey)].pressed;
+    SetVKeyState(vkey, true);
+    // Pressed inside a reading, the step after it sees the press. Pressed between two (a
+    // window message), the next reading and its step must come before the release goes out.
+    if (press && !inUpdate && generation == keyGeneration && ValidKey(vkey) && vkeys[size_t(vkey)].pressed)
+        vkeys[size_t(vkey)].holdThrough = readings + 1;
 }
 
 bool XBasicInput::SetThresholds(int reserved, int relative, int zone) {
@@ -384,6 +426,7 @@ bool XBasicInput::ReleasedVKeyPressed(int vkey) {
         LogWarning("CDXInput::ReleasedVKeyPressed VKey Index out of bounds %d >= %d!", vkey, vkeyCount);
         return false;
     }
+    if (captured) return false;
     VKey& key = vkeys[size_t(vkey)];
     if (!key.pressed || !key.released) return false;
     key.released = false;
@@ -415,8 +458,29 @@ bool XBasicInput::VKeyHit(int vkey) { return initialized && ValidKey(vkey) && vk
 void XBasicInput::ClearMouseButtons() {
     for (int code : {kKeyMouseButton1, kKeyMouseButton2, kKeyMouseButton3}) {
         int vkey = keyMap[size_t(code)];
-        if (vkey != 0 && ValidKey(vkey)) vkeys[size_t(vkey)].pressed = false;
+        if (vkey != 0 && ValidKey(vkey)) {
+            vkeys[size_t(vkey)].pressed = false;
+            vkeys[size_t(vkey)].releaseHeld = false;
+        }
     }
+}
+
+bool XBasicInput::KeyPressedSince(int keyCode, uint64_t serial) {
+    if (!initialized || uint32_t(keyCode) >= uint32_t(kKeyCodeLimit)) return false;
+    int vkey = keyMap[size_t(keyCode)];
+    return vkey != 0 && ValidKey(vkey) && vkeys[size_t(vkey)].pressSerial > serial;
+}
+
+void XBasicInput::SetCaptured(bool capture) {
+    if (capture == captured) return;
+    captured = capture;
+    if (captured) {
+        capturedFrom = pressCounter;
+        return;
+    }
+    // What was pressed for the capturer stays the capturer's: a key still held is no new press.
+    for (VKey& key : vkeys)
+        if (key.pressed && key.pressSerial > capturedFrom) key.released = false;
 }
 
 bool XBasicInput::ShiftPressed() { return KeyPressed(kKeyRightShift) || KeyPressed(kKeyLeftShift); }

@@ -104,6 +104,28 @@ public:
     virtual bool VKeySetReleaseFlag(int vkey);
     virtual bool VKeyHit(int vkey);
 
+    // New presses (of a key seen up before) are numbered from 1 as they happen; this is the
+    // number of the latest. KeyPressedSince tells whether the key had a new press numbered
+    // above serial, whether or not it is still down: a check made once in a while (the global
+    // keys, once per loop pass) sees a press that came and went between two checks.
+    uint64_t LastPressSerial() const { return pressCounter; }
+    bool KeyPressedSince(int keyCode, uint64_t serial);
+
+    // The application's loop calls this after each pass (its steps, then its frame). From the
+    // first call on, a key stays down until the pass in which it went down has ended, so that
+    // the frame of that pass (the states' Update) sees a tap as well as the steps do.
+    void EndPass() {
+        passAware = true;
+        ++passes;
+    }
+
+    // While captured (the debug console is open) new presses belong to the capturer:
+    // ReleasedKeyPressed and ReleasedVKeyPressed answer false and consume nothing. Ending the
+    // capture keeps every key pressed meanwhile from counting as a new press until it has been
+    // released and pressed again. Held states (KeyPressed) and events are not affected.
+    void SetCaptured(bool captured);
+    bool IsCaptured() const { return captured; }
+
     // Lets go of the three mouse-button keys without events.
     virtual void ClearMouseButtons();
     virtual bool ShiftPressed();
@@ -166,6 +188,16 @@ protected:
     bool ValidKey(int vkey) const { return uint32_t(vkey) < uint32_t(vkeyCount) && size_t(vkey) < vkeys.size(); }
     void ReadMousePosition();
     int MouseWord() const;
+    // SetVKeyState for the window's messages and the devices' readings: a key pressed between
+    // two readings and released before the next stays down through that reading, so the step
+    // after it sees the press (and, with EndPass, through the end of its pass, for the frame);
+    // the release goes out at the first reading after that.
+    void DriveVKey(int vkey, bool down);
+    // Update brackets its reading with these. BeginUpdate numbers the reading and lets go of
+    // the keys whose release was held back for the reading before; false when a listener made
+    // or let go of the keys meanwhile.
+    bool BeginUpdate();
+    void EndUpdate() { inUpdate = false; }
 
     IEnvironment* environment = nullptr;
     CLogger* logger = nullptr;
@@ -212,6 +244,8 @@ private:
     // Events 7 (if the key carries a code) and 9, or 8 and 10; false when a listener made or
     // let go of the keys meanwhile.
     bool Notify(int vkey, int keyType, int vkeyType, uint32_t generation);
+    // A release of this key may go out now: the reading its press had to be seen in is over.
+    bool ReleaseDue(const VKey& key) const;
 
     struct Action {
         int vkey;
@@ -220,5 +254,12 @@ private:
     std::map<std::pair<int, int>, KeyHandler> handlers;  // (vkey, kind)
     std::multimap<std::string, Action> actions;
     std::map<int, int> bindings;
+    uint32_t readings = 0;  // Update calls so far (BeginUpdate counts them)
+    bool inUpdate = false;
+    uint32_t passes = 0;  // EndPass calls so far
+    bool passAware = false;
+    uint64_t pressCounter = 0;  // new presses so far; never reset, so serials stay comparable
+    bool captured = false;
+    uint64_t capturedFrom = 0;  // pressCounter when the capture began
     InputTask task{*this};
 };

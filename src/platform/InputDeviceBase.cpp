@@ -54,6 +54,9 @@ HRESULT InputDeviceBase::Acquire() {
     if (acquired) return DI_NOEFFECT;
     acquired = true;
     OnAcquire();
+    // Presses made while not acquired are dropped, as the motion is.
+    seenPresses.assign(objects.size(), 0);
+    ReadPresses(seenPresses);
     return DI_OK;
 }
 
@@ -70,6 +73,12 @@ HRESULT InputDeviceBase::GetDeviceState(uint32_t size, void* data) {
     if (size != formatSize || !data) return DIERR_INVALIDPARAM;
     values.assign(objects.size(), 0);
     ReadValues(values);
+    presses.assign(objects.size(), 0);
+    ReadPresses(presses);
+    seenPresses.resize(objects.size(), 0);
+    for (size_t i = 0; i < objects.size(); ++i)
+        if ((objects[i].type & DIDFT_BUTTON) && presses[i] != seenPresses[i]) values[i] |= 0x80;
+    seenPresses.swap(presses);
     auto* bytes = static_cast<uint8_t*>(data);
     std::memset(bytes, 0, size);
     for (size_t i = 0; i < formatObject.size(); ++i) {

@@ -33,6 +33,11 @@ protected:
     // One value per object in the order added: buttons 0x80 when down, absolute axes their
     // position, relative axes the motion since the previous call, hats hundredths of degrees.
     virtual void ReadValues(std::vector<uint32_t>& values) = 0;
+    // Per object in the order added, how often a button has gone down so far (a running
+    // count; other objects and backends that do not count leave 0). A button that went down
+    // since the previous reading reads as down once, even when it is up again by now, so a
+    // press and its release between two readings are not lost.
+    virtual void ReadPresses(std::vector<uint32_t>& presses) {}
     // Called on acquiring: motion that happened while not acquired is dropped here.
     virtual void OnAcquire() {}
 
@@ -44,6 +49,8 @@ private:
     bool hasFormat = false;
     bool acquired = false;
     std::vector<uint32_t> values;
+    std::vector<uint32_t> presses;      // ReadPresses of this reading
+    std::vector<uint32_t> seenPresses;  // ReadPresses of the previous reading (or of acquiring)
 };
 
 // The backends' input systems, chosen by CreateInputSystem.

@@ -22,7 +22,17 @@ constexpr HRESULT DIERR_NOTACQUIRED = HRESULT(0x8007000C), DIERR_INPUTLOST = HRE
 
 // Device type (low byte of DeviceInstance::type).
 constexpr uint32_t DI8DEVTYPE_MOUSE = 0x12, DI8DEVTYPE_KEYBOARD = 0x13, DI8DEVTYPE_JOYSTICK = 0x14,
-                   DI8DEVTYPE_GAMEPAD = 0x15;
+                   DI8DEVTYPE_GAMEPAD = 0x15, DI8DEVTYPE_DRIVING = 0x16, DI8DEVTYPE_FLIGHT = 0x17,
+                   DI8DEVTYPE_1STPERSON = 0x18, DI8DEVTYPE_DEVICECTRL = 0x19, DI8DEVTYPE_SCREENPOINTER = 0x1A,
+                   DI8DEVTYPE_REMOTE = 0x1B, DI8DEVTYPE_SUPPLEMENTAL = 0x1C;
+
+// The device types DirectInput counts as game controllers (its DI8DEVCLASS_GAMECTRL): joysticks,
+// gamepads, wheels, flight sticks, first-person controllers and supplemental devices (pedals,
+// throttles). The framework reads each of them as a joystick. Takes the whole type or its low byte.
+constexpr bool IsGameControllerType(uint32_t type) {
+    const uint32_t kind = type & 0xFF;
+    return (kind >= DI8DEVTYPE_JOYSTICK && kind <= DI8DEVTYPE_1STPERSON) || kind == DI8DEVTYPE_SUPPLEMENTAL;
+}
 
 // Object type flags; bits 8 to 23 hold the instance number of the object within its kind.
 constexpr uint32_t DIDFT_RELAXIS = 0x01, DIDFT_ABSAXIS = 0x02, DIDFT_AXIS = 0x03, DIDFT_PSHBUTTON = 0x04,

@@ -67,5 +67,6 @@ public:
     using XBaseApp::displayFlags;
     using XBaseApp::fullscreen;
     using XBaseApp::window;
+    using XFrameApp::CheckGlobalKeys;
     using XFrameApp::IdlePass;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,33 @@ TEST_F(XFrameAppTest, LoopEmptiesTheHubsInboxes) {
     }
 }
 
+// Every pass posts its WM_PAINT to the hub; with the clock standing still, or "maxupdates" 0,
+// no step runs to empty the inboxes, yet they stay small.
+TEST_F(XFrameAppTest, InboxesStayBoundedWhenNoStepRuns) {
+    for (bool noSteps : {false, true}) {
+        ResetHeadlessPlatform();
+        HubRecorder spy;  // outlives the application
+        RecordingApp app;
+        app.init = [&] {
+            if (!app.CreateDisplay(640, 300, 16, kDisplayFramed)) return false;
+            app.AddListener(&spy);
+            if (noSteps) app.Settings().SetInt("maxupdates", 0);
+            return true;
+        };
+        int idle = 0;
+        size_t largest = 0;
+        plat::headless::SetIdleHook([&] {
+            largest = std::max({largest, app.inbox.size(), spy.inbox.size()});
+            if (noSteps) plat::headless::AdvanceClock(2);
+            if (++idle == 3000) plat::PostQuitMessage(0);
+        });
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_LT(largest, 16u) << (noSteps ? "maxupdates 0" : "clock standing still");
+        EXPECT_GT(spy.seen.size(), 900u) << "the messages were handed on, not dropped";
+        app.RemoveListener(&spy);
+    }
+}
+
 TEST_F(XFrameAppTest, FailedInitEndsRunAtOnce) {
     RecordingApp app;
     app.init = [] { return false; };
@@ -264,6 +292,154 @@ TEST_F(XFrameAppTest, ConsolePausesEventsButNotFrames) {
     EXPECT_EQ(app.Stack().size(), 1u);
     while (!app.Stack().empty()) app.PopState();
     plat::headless::ReleaseKey(87);
+}
+
+// A global key pressed and released between two passes still acts: the steps of a pass read
+// the devices many times, so the press was over by the time the next pass looked.
+TEST_F(XFrameAppTest, GlobalKeysActOnATapBetweenTwoPasses) {
+    const struct {
+        const char* name;
+        std::vector<int> keys;  // pressed in this order, then released
+        std::function<bool(RecordingApp&)> acted;
+    } cases[] = {
+        {"F11 opens the console", {87}, [](RecordingApp& app) { return app.IsConsoleOpen(); }},
+        {"F3 takes a screenshot", {61}, [](RecordingApp& app) { return app.ScreenshotPending(); }},
+        {"Alt+Enter goes full screen", {56, 28}, [](RecordingApp& app) { return app.IsFullscreen(); }},
+        {"right Alt and the keypad Enter", {184, 156}, [](RecordingApp& app) { return app.IsFullscreen(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetHeadlessPlatform();
+        RecordingApp app;
+        ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
+        app.Input().Update();  // acquires the devices
+        app.Input().Update();  // every key seen up
+        app.CheckGlobalKeys();
+        for (int key : c.keys) plat::headless::PressKey(key);
+        for (int key : c.keys) plat::headless::ReleaseKey(key);
+        plat::headless::AdvanceClock(2);
+        EXPECT_EQ(app.RunFixedSteps(), false);  // its twenty steps see the press and the release
+        EXPECT_FALSE(app.Input().KeyPressed(c.keys.back()));
+        EXPECT_FALSE(c.acted(app));
+        app.CheckGlobalKeys();
+        EXPECT_TRUE(c.acted(app));
+        if (app.IsConsoleOpen()) app.ToggleConsole();
+        if (app.IsFullscreen()) app.ToggleFullscreen();
+        bool before = c.acted(app);
+        app.CheckGlobalKeys();
+        EXPECT_EQ(c.acted(app), before) << "once per press";
+        app.CloseDisplay();
+    }
+}
+
+// A key or button pressed and released between two passes: the steps of the next pass see it
+// down and its frame sees it as a new press (the title reads P in its frame); it is up from
+// the pass after on, and counts once.
+struct TapWatcher : CGameState {
+    int code = 0;
+    int stepsSawDown = 0;
+    int framesSawNewPress = 0;
+    CGameState* Clone() const override { return new TapWatcher; }
+    void Render(CGfxPage*) override {}
+    void HandleInput() override { stepsSawDown += App().Input().KeyPressed(code); }
+    void Update(float) override { framesSawNewPress += App().Input().ReleasedKeyPressed(code); }
+};
+
+TEST_F(XFrameAppTest, ATapBetweenTwoPassesReachesTheStepsAndTheFrame) {
+    const struct {
+        const char* name;
+        int code;
+        std::function<void(plat::HWND, bool)> drive;
+    } cases[] = {
+        {"P on the keyboard", 25,
+         [](plat::HWND, bool down) { down ? plat::headless::PressKey(25) : plat::headless::ReleaseKey(25); }},
+        {"a click, as the mouse and the window report it", 216,
+         [](plat::HWND window, bool down) {
+             plat::headless::SetMouseButton(0, down);
+             plat::headless::InjectMouseButton(window, 0, down, 5, 5);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetHeadlessPlatform();
+        RecordingApp app;
+        ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
+        auto* watcher = new TapWatcher;
+        watcher->code = c.code;
+        app.PushState(watcher);
+        auto pass = [&] {
+            plat::MSG message;
+            while (plat::PeekMessage(message, true)) plat::DispatchMessage(message);
+            plat::headless::AdvanceClock(2);
+            app.IdlePass();
+        };
+        pass();
+        pass();
+        c.drive(app.GetWindow(), true);
+        c.drive(app.GetWindow(), false);
+        pass();
+        EXPECT_GT(watcher->stepsSawDown, 0);
+        EXPECT_EQ(watcher->framesSawNewPress, 1);
+        const int steps = watcher->stepsSawDown;
+        pass();
+        pass();
+        EXPECT_FALSE(app.Input().KeyPressed(c.code));
+        EXPECT_EQ(watcher->stepsSawDown, steps);
+        EXPECT_EQ(watcher->framesSawNewPress, 1);
+        while (!app.Stack().empty()) app.PopState();
+        app.CloseDisplay();
+    }
+}
+
+// What the console is typed with stays in it: a state that reads new presses every frame (as
+// the title does with P and Escape) sees none of them, not while the console is open and not
+// once it has closed, even for a key still held. Escape inside the console closes it.
+struct PressWatcher : CGameState {
+    std::vector<std::string> seen;
+    CGameState* Clone() const override { return new PressWatcher; }
+    void Render(CGfxPage*) override {}
+    void Update(float) override {
+        if (App().Input().ReleasedKeyPressed(25)) seen.push_back("P");
+        if (App().Input().ReleasedKeyPressed(1)) seen.push_back("Escape");
+    }
+};
+
+TEST_F(XFrameAppTest, PressesTypedIntoTheConsoleStayThere) {
+    RecordingApp app;
+    ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
+    auto* watcher = new PressWatcher;
+    app.PushState(watcher);
+    auto pass = [&] {
+        plat::headless::AdvanceClock(2);
+        app.IdlePass();
+    };
+    auto tap = [&](int key) {
+        plat::headless::PressKey(key);
+        pass();
+        plat::headless::ReleaseKey(key);
+        pass();
+    };
+    pass();
+    pass();
+    tap(87);  // F11
+    ASSERT_TRUE(app.IsConsoleOpen());
+    tap(25);                       // P
+    plat::headless::PressKey(25);  // P again, held while the console closes
+    pass();
+    tap(1);  // Escape closes the console
+    EXPECT_FALSE(app.IsConsoleOpen());
+    EXPECT_FALSE(app.IsPaused());
+    pass();
+    plat::headless::ReleaseKey(25);
+    pass();
+    pass();
+    EXPECT_EQ(watcher->seen, std::vector<std::string>{});
+    EXPECT_FALSE(app.QuitRequested());
+    tap(25);
+    tap(1);
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"P", "Escape"})) << "the game's keys again";
+    EXPECT_FALSE(app.IsConsoleOpen()) << "Escape outside the console is the game's";
+    while (!app.Stack().empty()) app.PopState();
 }
 
 // The paused branch never runs the quit sequence: a quit waits for the console to close.

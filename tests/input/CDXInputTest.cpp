@@ -383,3 +383,90 @@ TEST(KeyTables, NamesAndWindowKeys) {
 }
 
 }  // namespace
+
+// A press and its release between two readings: the reading after them (and so the step that
+// follows it) sees the key pressed, as a new press; the reading after that sees it released.
+// Each press raises its events once, whichever ways it came in.
+struct ShortPress {
+    const char* name;
+    int keyCode;
+    std::function<void(InputTest&, plat::HWND, bool)> drive;  // down or up, between two readings
+};
+
+void DeviceKey(InputTest&, plat::HWND, bool down) {
+    if (down)
+        plat::headless::PressKey(kScanA);
+    else
+        plat::headless::ReleaseKey(kScanA);
+}
+void DeviceButton(InputTest&, plat::HWND, bool down) { plat::headless::SetMouseButton(0, down); }
+void WindowButton(InputTest&, plat::HWND window, bool down) {
+    plat::SendMessage(window, down ? plat::WM_LBUTTONDOWN : plat::WM_LBUTTONUP, down ? plat::MK_LBUTTON : 0,
+                      plat::MakeLParam(5, 5));
+}
+// As the SDL backend and the script runner deliver a click: the device and the window both.
+void DeviceAndWindowButton(InputTest& test, plat::HWND window, bool down) {
+    DeviceButton(test, window, down);
+    WindowButton(test, window, down);
+}
+void JoystickButton(InputTest&, plat::HWND, bool down) { plat::headless::SetJoystickButton(0, 2, down); }
+
+const ShortPress kShortPresses[] = {
+    {"key through the keyboard", kScanA, DeviceKey},
+    {"mouse button through the mouse", kKeyMouseButton1, DeviceButton},
+    {"mouse button through the window", kKeyMouseButton1, WindowButton},
+    {"mouse button through the mouse and the window", kKeyMouseButton1, DeviceAndWindowButton},
+    {"joystick button", 225, JoystickButton},
+};
+
+TEST_F(InputTest, PressAndReleaseBetweenTwoReadingsAreBothSeen) {
+    plat::headless::AttachJoystick(plat::headless::JoystickLayout{});
+    Start();
+    Frame();  // everything seen up
+    for (const ShortPress& c : kShortPresses) {
+        SCOPED_TRACE(c.name);
+        recorder.events.clear();
+        c.drive(*this, window, true);
+        c.drive(*this, window, false);
+        Frame();
+        EXPECT_TRUE(input.KeyPressed(c.keyCode));
+        EXPECT_TRUE(input.ReleasedKeyPressed(c.keyCode)) << "a new press";
+        EXPECT_EQ(recorder.OfType(kInputKeyDown).size(), 1u);
+        EXPECT_TRUE(recorder.OfType(kInputKeyUp).empty());
+        Frame();
+        EXPECT_FALSE(input.KeyPressed(c.keyCode));
+        Frame();
+        ASSERT_EQ(recorder.OfType(kInputKeyDown).size(), 1u);
+        ASSERT_EQ(recorder.OfType(kInputKeyUp).size(), 1u);
+        EXPECT_EQ(recorder.OfType(kInputKeyDown)[0].a, c.keyCode);
+        EXPECT_EQ(recorder.OfType(kInputKeyUp)[0].a, c.keyCode);
+    }
+}
+
+// Presses made while the input is captured (the console is open) are the capturer's: no one
+// else sees them as new presses, then or after the capture ends; presses after it count again.
+TEST_F(InputTest, CapturedPressesDoNotCountAsNewPressesAfterwards) {
+    Start();
+    Frame();
+    input.SetCaptured(true);
+    plat::headless::PressKey(kScanA);
+    plat::headless::SetMouseButton(0, true);
+    Frame();
+    EXPECT_TRUE(input.KeyPressed(kScanA)) << "held states are what they are";
+    EXPECT_FALSE(input.ReleasedKeyPressed(kScanA));
+    plat::headless::SetMouseButton(0, false);
+    Frame();
+    uint64_t beforeEnd = input.LastPressSerial();
+    input.SetCaptured(false);
+    EXPECT_FALSE(input.ReleasedKeyPressed(kScanA)) << "still held from the capture";
+    EXPECT_FALSE(input.ReleasedKeyPressed(kKeyMouseButton1));
+    EXPECT_EQ(recorder.OfType(kInputKeyDown).size(), 2u) << "events still go out";
+    plat::headless::ReleaseKey(kScanA);
+    Frame();
+    EXPECT_FALSE(input.KeyPressedSince(kScanA, beforeEnd));
+    plat::headless::PressKey(kScanA);
+    Frame();
+    EXPECT_TRUE(input.KeyPressedSince(kScanA, beforeEnd));
+    EXPECT_TRUE(input.ReleasedKeyPressed(kScanA));
+    plat::headless::ReleaseKey(kScanA);
+}

@@ -135,6 +135,7 @@ TEST_F(InputTest, MouseMessagesDriveTheButtonsAndPositionEvenWhileInactive) {
     EXPECT_EQ(input.MouseX(), 12);
     EXPECT_EQ(input.MouseY(), 34);
     EXPECT_TRUE(recorder.events.empty());
+    Frame();  // a reading has seen the press: its release goes out at once
 
     Send(plat::WM_ACTIVATE, plat::WA_ACTIVE);
     Send(plat::WM_RBUTTONUP, plat::MK_MBUTTON, plat::MakeLParam(12, 34));

@@ -101,10 +101,31 @@ TEST_F(SdlInputTest, MouseButtonsBecomeLeftRightMiddleInThatOrder) {
         Pump();
         EXPECT_TRUE(input->KeyPressed(c.keyCode)) << c.sdlButton;
         EXPECT_EQ(input->MouseButtons(), c.mask) << c.sdlButton;
+        input->Update();  // a reading sees the press: the release then goes out at once
         ASSERT_TRUE(sdl::PushMouseButton(window, c.sdlButton, false, 10, 10));
         Pump();
         EXPECT_FALSE(input->KeyPressed(c.keyCode)) << c.sdlButton;
     }
+}
+
+// A click whose release comes before the next reading (a touchpad tap, xdotool click): that
+// reading sees the button pressed, as a new press, and the one after it released.
+TEST_F(SdlInputTest, ClickBetweenTwoReadingsIsSeen) {
+    Start();
+    input->Update();
+    for (int sdlButton : {sdl::kSdlButtonLeft, sdl::kSdlButtonRight}) {
+        const int code = sdlButton == sdl::kSdlButtonLeft ? 216 : 217;
+        ASSERT_TRUE(sdl::PushMouseButton(window, sdlButton, true, 10, 10));
+        ASSERT_TRUE(sdl::PushMouseButton(window, sdlButton, false, 10, 10));
+        Pump();
+        input->Update();
+        EXPECT_TRUE(input->KeyPressed(code)) << sdlButton;
+        EXPECT_TRUE(input->ReleasedKeyPressed(code)) << sdlButton;
+        input->Update();
+        EXPECT_FALSE(input->KeyPressed(code)) << sdlButton;
+    }
+    EXPECT_EQ(recorder.Count(kInputKeyDown), 2);
+    EXPECT_EQ(recorder.Count(kInputKeyUp), 2);
 }
 
 TEST_F(SdlInputTest, WheelNotchesArriveAsEventsAndAsTheWheelAxis) {

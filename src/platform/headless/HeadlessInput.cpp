@@ -21,6 +21,7 @@ struct Joystick {
     headless::JoystickLayout layout;
     std::vector<int32_t> axes;
     std::vector<bool> buttons;
+    std::vector<uint32_t> buttonPresses;  // times each button went down
     std::vector<uint32_t> hats;
 };
 
@@ -31,6 +32,10 @@ struct Devices {
     int mouseButtons = 3;
     std::array<bool, 256> keys{};
     std::array<bool, kMaxMouseButtons> buttons{};
+    // Times each key and button went down: a press and its release between two readings
+    // still read as one press.
+    std::array<uint32_t, 256> keyPresses{};
+    std::array<uint32_t, kMaxMouseButtons> buttonPresses{};
     int64_t totalX = 0, totalY = 0, totalWheel = 0;
     std::vector<Joystick> joysticks;
 };
@@ -50,6 +55,11 @@ protected:
         for (const KeyboardKey& key : KeyboardKeys())
             if (key.name) values[i++] = State().keys[key.scanCode] ? 0x80 : 0;
     }
+    void ReadPresses(std::vector<uint32_t>& presses) override {
+        size_t i = 0;
+        for (const KeyboardKey& key : KeyboardKeys())
+            if (key.name) presses[i++] = State().keyPresses[key.scanCode];
+    }
 };
 
 class HeadlessMouse : public InputDeviceBase {
@@ -64,6 +74,9 @@ protected:
         values[2] = uint32_t(int32_t(s.totalWheel - seenWheel));
         OnAcquire();
         for (int b = 0; b < buttonCount; ++b) values[3 + size_t(b)] = s.buttons[size_t(b)] ? 0x80 : 0;
+    }
+    void ReadPresses(std::vector<uint32_t>& presses) override {
+        for (int b = 0; b < buttonCount; ++b) presses[3 + size_t(b)] = State().buttonPresses[size_t(b)];
     }
     void OnAcquire() override {
         seenX = State().totalX;
@@ -97,6 +110,12 @@ protected:
         for (int32_t axis : j.axes) values[i++] = uint32_t(axis);
         for (bool button : j.buttons) values[i++] = button ? 0x80 : 0;
         for (uint32_t hat : j.hats) values[i++] = hat;
+    }
+    void ReadPresses(std::vector<uint32_t>& presses) override {
+        if (number >= int(State().joysticks.size())) return;
+        const Joystick& j = State().joysticks[size_t(number)];
+        if (j.axes.size() + j.buttons.size() + j.hats.size() + others != presses.size()) return;
+        for (size_t b = 0; b < j.buttonPresses.size(); ++b) presses[j.axes.size() + b] = j.buttonPresses[b];
     }
 
 private:
@@ -136,7 +155,9 @@ InputSystem* CreateHeadlessInputSystem(HWND window) { return State().available ?
 namespace headless {
 
 void PressKey(int scanCode) {
-    if (scanCode > 0 && scanCode < 256) State().keys[size_t(scanCode)] = true;
+    if (scanCode <= 0 || scanCode >= 256) return;
+    if (!State().keys[size_t(scanCode)]) ++State().keyPresses[size_t(scanCode)];
+    State().keys[size_t(scanCode)] = true;
 }
 void ReleaseKey(int scanCode) {
     if (scanCode > 0 && scanCode < 256) State().keys[size_t(scanCode)] = false;
@@ -146,7 +167,9 @@ void MoveMouse(int dx, int dy) {
     State().totalY += dy;
 }
 void SetMouseButton(int button, bool down) {
-    if (button >= 0 && button < kMaxMouseButtons) State().buttons[size_t(button)] = down;
+    if (button < 0 || button >= kMaxMouseButtons) return;
+    if (down && !State().buttons[size_t(button)]) ++State().buttonPresses[size_t(button)];
+    State().buttons[size_t(button)] = down;
 }
 void TurnWheel(int delta) { State().totalWheel += delta; }
 
@@ -162,6 +185,7 @@ int AttachJoystick(const JoystickLayout& layout) {
     j.layout = layout;
     j.axes.assign(size_t(std::max(layout.axes, 0)), kAxisRest);
     j.buttons.assign(size_t(std::max(layout.buttons, 0)), false);
+    j.buttonPresses.assign(j.buttons.size(), 0);
     j.hats.assign(size_t(std::max(layout.hats, 0)), kPovCentered);
     State().joysticks.push_back(std::move(j));
     return int(State().joysticks.size()) - 1;
@@ -174,8 +198,11 @@ void SetJoystickAxis(int joystick, int axis, int32_t value) {
 }
 void SetJoystickButton(int joystick, int button, bool down) {
     auto& js = State().joysticks;
-    if (joystick >= 0 && joystick < int(js.size()) && button >= 0 && button < int(js[size_t(joystick)].buttons.size()))
-        js[size_t(joystick)].buttons[size_t(button)] = down;
+    if (joystick < 0 || joystick >= int(js.size()) || button < 0 || button >= int(js[size_t(joystick)].buttons.size()))
+        return;
+    Joystick& j = js[size_t(joystick)];
+    if (down && !j.buttons[size_t(button)]) ++j.buttonPresses[size_t(button)];
+    j.buttons[size_t(button)] = down;
 }
 void SetJoystickHat(int joystick, int hat, uint32_t hundredthsOfDegrees) {
     auto& js = State().joysticks;

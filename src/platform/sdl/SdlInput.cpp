@@ -1,6 +1,8 @@
 // SDL devices in the DirectInput model. The keyboard reads SDL's key state, the joysticks
 // SDL's joystick state; the mouse adds up the motion and wheel events it watches, because SDL
-// keeps no wheel state and the window system takes the events out of the queue.
+// keeps no wheel state and the window system takes the events out of the queue. The key and
+// button presses are counted as they are watched too: a click or a tap whose release comes
+// before the next reading (a touchpad tap, xdotool) still reads as a press.
 #include <SDL.h>
 
 #include <array>
@@ -18,10 +20,23 @@ constexpr int kMouseButtons = 5;
 constexpr int kWheelUnitsPerNotch = 120;
 
 std::atomic<int64_t> g_totalX{0}, g_totalY{0}, g_totalWheel{0};
+// Times each key (by DirectInput scan code) and mouse button (DirectInput's numbering) went down.
+std::array<std::atomic<uint32_t>, kKeyboardStateSize> g_keyPresses{};
+std::array<std::atomic<uint32_t>, kMouseButtons> g_buttonPresses{};
 int g_watchers = 0;
 
-int WatchMouse(void*, SDL_Event* event) {
-    if (event->type == SDL_MOUSEMOTION) {
+// DirectInput numbers left, right, middle; SDL numbers left, middle, right.
+constexpr int kSdlButton[kMouseButtons] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1,
+                                           SDL_BUTTON_X2};
+
+int WatchInput(void*, SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN) {
+        if (!event->key.repeat)
+            if (uint8_t code = ScanCodeOfSdl(event->key.keysym.scancode)) ++g_keyPresses[code];
+    } else if (event->type == SDL_MOUSEBUTTONDOWN) {
+        for (int b = 0; b < kMouseButtons; ++b)
+            if (event->button.button == kSdlButton[b]) ++g_buttonPresses[size_t(b)];
+    } else if (event->type == SDL_MOUSEMOTION) {
         g_totalX += event->motion.xrel;
         g_totalY += event->motion.yrel;
     } else if (event->type == SDL_MOUSEWHEEL) {
@@ -32,9 +47,20 @@ int WatchMouse(void*, SDL_Event* event) {
     return 1;
 }
 
+void StartWatching() {
+    if (g_watchers++ == 0) SDL_AddEventWatch(WatchInput, nullptr);
+}
+void StopWatching() {
+    if (--g_watchers == 0) SDL_DelEventWatch(WatchInput, nullptr);
+}
+
 class SdlKeyboard : public InputDeviceBase {
 public:
-    SdlKeyboard() { AddKeyboardObjects(); }
+    SdlKeyboard() {
+        AddKeyboardObjects();
+        StartWatching();
+    }
+    ~SdlKeyboard() override { StopWatching(); }
 
 protected:
     void ReadValues(std::vector<uint32_t>& values) override {
@@ -47,18 +73,21 @@ protected:
         for (const KeyboardKey& key : KeyboardKeys())
             if (key.name) values[i++] = down[key.scanCode] ? 0x80 : 0;
     }
+    void ReadPresses(std::vector<uint32_t>& presses) override {
+        size_t i = 0;
+        for (const KeyboardKey& key : KeyboardKeys())
+            if (key.name) presses[i++] = g_keyPresses[key.scanCode];
+    }
 };
 
 class SdlMouse : public InputDeviceBase {
 public:
     SdlMouse() {
         AddMouseObjects(kMouseButtons);
-        if (g_watchers++ == 0) SDL_AddEventWatch(WatchMouse, nullptr);
+        StartWatching();
         OnAcquire();
     }
-    ~SdlMouse() override {
-        if (--g_watchers == 0) SDL_DelEventWatch(WatchMouse, nullptr);
-    }
+    ~SdlMouse() override { StopWatching(); }
 
 protected:
     void ReadValues(std::vector<uint32_t>& values) override {
@@ -66,11 +95,11 @@ protected:
         values[1] = uint32_t(int32_t(g_totalY - seenY));
         values[2] = uint32_t(int32_t(g_totalWheel - seenWheel));
         OnAcquire();
-        // DirectInput numbers left, right, middle; SDL numbers left, middle, right.
-        static const int kSdlButton[kMouseButtons] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE,
-                                                      SDL_BUTTON_X1, SDL_BUTTON_X2};
         Uint32 mask = SDL_GetMouseState(nullptr, nullptr);
         for (int b = 0; b < kMouseButtons; ++b) values[3 + size_t(b)] = (mask & SDL_BUTTON(kSdlButton[b])) ? 0x80 : 0;
+    }
+    void ReadPresses(std::vector<uint32_t>& presses) override {
+        for (int b = 0; b < kMouseButtons; ++b) presses[3 + size_t(b)] = g_buttonPresses[size_t(b)];
     }
     void OnAcquire() override {
         seenX = g_totalX;

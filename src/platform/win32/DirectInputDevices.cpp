@@ -1,5 +1,6 @@
 // DirectInput 8 devices in the framework's device model: the keyboard, the mouse and the
-// joysticks that DirectInput8Create's EnumDevices lists. Each device reads its DirectInput
+// game controllers of every kind (joysticks, gamepads, wheels, flight sticks, ...) that
+// DirectInput8Create's EnumDevices lists. Each device reads its DirectInput
 // state in DirectInput's standard layout (c_dfDIKeyboard, c_dfDIMouse2, c_dfDIJoystick2) and
 // hands the values to the shared object list, so the objects, offsets and key codes are the
 // same as on the other backends; keyboard offsets are the scan codes either way.
@@ -18,6 +19,10 @@ namespace {
 
 constexpr int kMouseButtons = 5;
 constexpr int kMaxJoystickAxes = 8, kMaxJoystickButtons = 32, kMaxJoystickHats = 4;
+// Buffered items kept between two readings: the presses of a tap shorter than a step are
+// counted from them (the state alone shows only where the buttons are now).
+constexpr DWORD kBufferedItems = 128;
+constexpr DWORD kItemsPerRead = 32;
 
 // A DirectInput device and the acquisition the shared part keeps in step with it.
 template <typename Base>
@@ -54,7 +59,29 @@ public:
         return FAILED(native) ? HRESULT(native) : result;
     }
 
+    // Lets DirectInput keep the changes between two readings; without it only the state is read.
+    void KeepChanges() {
+        DIPROPDWORD buffer{};
+        buffer.diph.dwSize = sizeof buffer;
+        buffer.diph.dwHeaderSize = sizeof buffer.diph;
+        buffer.diph.dwHow = DIPH_DEVICE;
+        buffer.dwData = kBufferedItems;
+        device->SetProperty(DIPROP_BUFFERSIZE, &buffer.diph);
+    }
+
 protected:
+    // Counts every button that went down in the buffered changes since the last call, by its
+    // offset in the native state.
+    template <typename Count>
+    void CountPresses(Count count) {
+        DIDEVICEOBJECTDATA items[kItemsPerRead];
+        for (;;) {
+            DWORD n = kItemsPerRead;
+            if (FAILED(device->GetDeviceData(sizeof items[0], items, &n, 0)) || n == 0) return;
+            for (DWORD i = 0; i < n; ++i)
+                if (items[i].dwData & 0x80) count(items[i].dwOfs);
+        }
+    }
     // Reads the native state; false leaves the values at rest.
     bool Read(void* state, DWORD size) {
         ::HRESULT result = device->GetDeviceState(size, state);
@@ -79,6 +106,17 @@ protected:
         for (const KeyboardKey& key : KeyboardKeys())
             if (key.name) values[i++] = (state[key.scanCode] & 0x80) ? 0x80 : 0;
     }
+    void ReadPresses(std::vector<uint32_t>& result) override {
+        CountPresses([&](DWORD offset) {
+            if (offset < kKeyboardStateSize) ++presses[offset];
+        });
+        size_t i = 0;
+        for (const KeyboardKey& key : KeyboardKeys())
+            if (key.name) result[i++] = presses[key.scanCode];
+    }
+
+private:
+    uint32_t presses[kKeyboardStateSize] = {};
 };
 
 class Mouse : public DirectDevice<InputDeviceBase> {
@@ -96,6 +134,15 @@ protected:
         values[2] = uint32_t(state.lZ);
         for (int b = 0; b < kMouseButtons; ++b) values[3 + size_t(b)] = state.rgbButtons[b] & 0x80;
     }
+    void ReadPresses(std::vector<uint32_t>& result) override {
+        CountPresses([&](DWORD offset) {
+            if (offset >= DIMOFS_BUTTON0 && offset < DIMOFS_BUTTON0 + kMouseButtons) ++presses[offset - DIMOFS_BUTTON0];
+        });
+        for (int b = 0; b < kMouseButtons; ++b) result[3 + size_t(b)] = presses[b];
+    }
+
+private:
+    uint32_t presses[kMouseButtons] = {};
 };
 
 class Joystick : public DirectDevice<InputDeviceBase> {
@@ -121,9 +168,16 @@ protected:
         for (int h = 0; h < hats; ++h)
             values[i++] = LOWORD(state.rgdwPOV[h]) == 0xFFFF ? kPovCentered : uint32_t(state.rgdwPOV[h]);
     }
+    void ReadPresses(std::vector<uint32_t>& result) override {
+        CountPresses([&](DWORD offset) {
+            if (offset >= DIJOFS_BUTTON0 && offset < DIJOFS_BUTTON(buttons)) ++presses[offset - DIJOFS_BUTTON0];
+        });
+        for (int b = 0; b < buttons; ++b) result[size_t(axes + b)] = presses[b];
+    }
 
 private:
     int axes = 0, buttons = 0, hats = 0;
+    uint32_t presses[kMaxJoystickButtons] = {};
 };
 
 struct Instance {
@@ -156,8 +210,7 @@ public:
             for (const Instance& i : instances)
                 if (i.description.type == type) devices.push_back(i.description);
         for (const Instance& i : instances)
-            if (i.description.type == DI8DEVTYPE_JOYSTICK || i.description.type == DI8DEVTYPE_GAMEPAD)
-                devices.push_back(i.description);
+            if (IsGameControllerType(i.description.type)) devices.push_back(i.description);
         return DI_OK;
     }
 
@@ -179,12 +232,14 @@ private:
         if (type == DI8DEVTYPE_KEYBOARD) {
             if (FAILED(device->SetDataFormat(&c_dfDIKeyboard))) return Refuse(device, "keyboard");
             auto* keyboard = new Keyboard(device);
+            keyboard->KeepChanges();
             keyboard->Init();
             return keyboard;
         }
         if (type == DI8DEVTYPE_MOUSE) {
             if (FAILED(device->SetDataFormat(&c_dfDIMouse2))) return Refuse(device, "mouse");
             auto* mouse = new Mouse(device);
+            mouse->KeepChanges();
             mouse->Init();
             return mouse;
         }
@@ -201,6 +256,7 @@ private:
         caps.dwSize = sizeof caps;
         if (FAILED(device->GetCapabilities(&caps))) return Refuse(device, "joystick");
         auto* joystick = new Joystick(device);
+        joystick->KeepChanges();
         joystick->Init(int(caps.dwAxes), int(caps.dwButtons), int(caps.dwPOVs));
         return joystick;
     }
