@@ -7,6 +7,7 @@
 
 #include "graphics/CPalette.h"
 #include "graphics/ChannelRules.h"
+#include "graphics/PixelAccess.h"
 #include "text/Log.h"
 
 namespace {
@@ -43,35 +44,14 @@ const FormatInfo& Info(int32_t format) {
 constexpr uint16_t kOpaque1555 = 0x8000;
 constexpr uint32_t kOpaqueAlpha = 255;
 
-inline uint32_t Load16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-inline void Store16(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline uint32_t Load24(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
-inline void Store24(uint8_t* p, uint32_t rgb) {
-    p[0] = uint8_t(rgb);
-    p[1] = uint8_t(rgb >> 8);
-    p[2] = uint8_t(rgb >> 16);
-}
-inline uint32_t Load32(const uint8_t* p) { return Load24(p) | uint32_t(p[3]) << 24; }
-inline void Store32(uint8_t* p, uint32_t v) {
-    Store24(p, v);
-    p[3] = uint8_t(v >> 24);
-}
-
-// Sub-byte pixels: the leftmost pixel of a byte sits in its most significant bits.
-inline uint32_t LoadPacked(const uint8_t* row, int32_t x, int32_t bits) {
-    int32_t bit = x * bits;
-    int32_t shift = 8 - bits - bit % 8;
-    return (row[bit / 8] >> shift) & ((1u << bits) - 1);
-}
-inline void StorePacked(uint8_t* row, int32_t x, int32_t bits, uint32_t value) {
-    int32_t bit = x * bits;
-    int32_t shift = 8 - bits - bit % 8;
-    uint8_t mask = uint8_t(((1u << bits) - 1) << shift);
-    row[bit / 8] = uint8_t((row[bit / 8] & ~mask) | ((value << shift) & mask));
-}
+using pixel::Load16;
+using pixel::Load24;
+using pixel::Load32;
+using pixel::LoadPacked;
+using pixel::Store16;
+using pixel::Store24;
+using pixel::Store32;
+using pixel::StorePacked;
 
 // Top four bits of each 5-bit channel of a 15-bit word, with full alpha.
 inline uint32_t Convert15To4444(uint32_t p) {

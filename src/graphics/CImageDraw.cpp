@@ -8,6 +8,7 @@
 #include "graphics/CImage.h"
 #include "graphics/CPalette.h"
 #include "graphics/ChannelRules.h"
+#include "graphics/PixelAccess.h"
 #include "text/Log.h"
 
 // The clipped rectangle of one PutImage call.
@@ -18,27 +19,12 @@ struct CImage::Clip {
 
 namespace {
 
-inline uint32_t Load16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-inline void Store16(uint8_t* p, uint32_t v) {
-    uint16_t w = uint16_t(v);
-    std::memcpy(p, &w, 2);
-}
-inline uint32_t Load24(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
-inline void Store24(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-}
-inline uint32_t Load32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+using pixel::Load16;
+using pixel::Load24;
+using pixel::Load32;
+using pixel::Store16;
+using pixel::Store24;
+using pixel::Store32;
 
 template <size_t Bytes>
 inline void CopyFixedRows(uint8_t* dest, ptrdiff_t pitch, const uint8_t* source, int rows) {
