@@ -46,23 +46,24 @@ XBasicInput::~XBasicInput() {
 }
 
 void XBasicInput::LogFull(const char* format, ...) {
-    if (!logger) return;
-    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    LogTo(kFull, format, args);
     va_end(args);
-    logger->LogCategory(kFull, "%s", text);
 }
 
 void XBasicInput::LogGeneral(const char* format, ...) {
-    if (!logger) return;
-    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    LogTo(kGeneral, format, args);
     va_end(args);
-    logger->LogCategory(kGeneral, "%s", text);
+}
+
+void XBasicInput::LogTo(const char* category, const char* format, va_list args) {
+    if (!logger) return;
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, args);
+    logger->LogCategory(category, "%s", text);
 }
 
 // ---- Window side --------------------------------------------------------------------------
@@ -389,67 +390,57 @@ int XBasicInput::FirstPressedVKey() {
 }
 
 bool XBasicInput::KeyPressed(int keyCode) {
-    if (!initialized || uint32_t(keyCode) >= uint32_t(kKeyCodeLimit)) return false;
-    int vkey = keyMap[size_t(keyCode)];
+    int vkey = MappedVKey(keyCode);
     return vkey != 0 && VKeyPressed(vkey);
 }
 
 bool XBasicInput::KeyReleased(int keyCode) {
-    if (!initialized || uint32_t(keyCode) >= uint32_t(kKeyCodeLimit)) return false;
-    int vkey = keyMap[size_t(keyCode)];
+    int vkey = MappedVKey(keyCode);
     return vkey != 0 && VKeyReleased(vkey);
 }
 
 bool XBasicInput::ReleasedKeyPressed(int keyCode) {
-    if (!initialized || uint32_t(keyCode) >= uint32_t(kKeyCodeLimit)) return false;
-    int vkey = keyMap[size_t(keyCode)];
+    int vkey = MappedVKey(keyCode);
     return vkey != 0 && ReleasedVKeyPressed(vkey);
 }
 
-int XBasicInput::VKeyOfKey(int keyCode) {
+int XBasicInput::VKeyOfKey(int keyCode) { return MappedVKey(keyCode); }
+
+int XBasicInput::MappedVKey(int keyCode) const {
     if (!initialized || uint32_t(keyCode) >= uint32_t(kKeyCodeLimit)) return 0;
     return keyMap[size_t(keyCode)];
 }
 
-bool XBasicInput::VKeyPressed(int vkey) {
-    if (!initialized) return false;
+VKey* XBasicInput::CheckedVKey(int vkey, const char* caller) {
+    if (!initialized) return nullptr;
     if (!ValidKey(vkey)) {
-        LogWarning("CDXInput::VKeyPressed VKey Index out of bounds %d >= %d!", vkey, vkeyCount);
-        return false;
+        LogWarning("CDXInput::%s VKey Index out of bounds %d >= %d!", caller, vkey, vkeyCount);
+        return nullptr;
     }
-    return vkeys[size_t(vkey)].pressed;
+    return &vkeys[size_t(vkey)];
+}
+
+bool XBasicInput::VKeyPressed(int vkey) {
+    const VKey* key = CheckedVKey(vkey, "VKeyPressed");
+    return key && key->pressed;
 }
 
 bool XBasicInput::ReleasedVKeyPressed(int vkey) {
-    if (!initialized) return false;
-    if (!ValidKey(vkey)) {
-        LogWarning("CDXInput::ReleasedVKeyPressed VKey Index out of bounds %d >= %d!", vkey, vkeyCount);
-        return false;
-    }
-    if (captured) return false;
-    VKey& key = vkeys[size_t(vkey)];
-    if (!key.pressed || !key.released) return false;
-    key.released = false;
+    VKey* key = CheckedVKey(vkey, "ReleasedVKeyPressed");
+    if (!key || captured || !key->pressed || !key->released) return false;
+    key->released = false;
     return true;
 }
 
 bool XBasicInput::VKeyReleased(int vkey) {
-    if (!initialized) return false;
-    if (!ValidKey(vkey)) {
-        LogWarning("CDXInput::VKeyReleased VKey Index out of bounds %d >= %d!", vkey, vkeyCount);
-        return false;
-    }
-    return vkeys[size_t(vkey)].released;
+    const VKey* key = CheckedVKey(vkey, "VKeyReleased");
+    return key && key->released;
 }
 
 bool XBasicInput::VKeySetReleaseFlag(int vkey) {
-    if (!initialized) return false;
-    if (!ValidKey(vkey)) {
-        LogWarning("CDXInput::VKeySetReleaseFlag VKey Index out of bounds %d >= %d!", vkey, vkeyCount);
-        return false;
-    }
-    VKey& key = vkeys[size_t(vkey)];
-    if (key.pressed) key.released = false;
+    VKey* key = CheckedVKey(vkey, "VKeySetReleaseFlag");
+    if (!key) return false;
+    if (key->pressed) key->released = false;
     return true;
 }
 
@@ -466,8 +457,7 @@ void XBasicInput::ClearMouseButtons() {
 }
 
 bool XBasicInput::KeyPressedSince(int keyCode, uint64_t serial) {
-    if (!initialized || uint32_t(keyCode) >= uint32_t(kKeyCodeLimit)) return false;
-    int vkey = keyMap[size_t(keyCode)];
+    int vkey = MappedVKey(keyCode);
     return vkey != 0 && ValidKey(vkey) && vkeys[size_t(vkey)].pressSerial > serial;
 }
 

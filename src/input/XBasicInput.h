@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -182,10 +183,16 @@ protected:
     // Category-filtered progress and failure lines through the "Logger" service.
     void LogFull(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void LogGeneral(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void LogTo(const char* category, const char* format, va_list args);
     void Raise(int type, int a, int b, const std::string& text = std::string());
     void CallHandler(int vkey, int kind);
     void MapKey(int keyCode, int vkey);
     bool ValidKey(int vkey) const { return uint32_t(vkey) < uint32_t(vkeyCount) && size_t(vkey) < vkeys.size(); }
+    // The virtual key a key code is mapped to; 0 before Initialize or for a code out of range.
+    int MappedVKey(int keyCode) const;
+    // The key, or none before Initialize and for an index out of range (that one with a
+    // warning naming the caller).
+    VKey* CheckedVKey(int vkey, const char* caller);
     void ReadMousePosition();
     int MouseWord() const;
     // SetVKeyState for the window's messages and the devices' readings: a key pressed between

@@ -19,6 +19,22 @@ constexpr int kVolumeTable[101] = {
     -415,   -396,  -377,  -358,  -340,  -322,  -304,  -286,  -269,  -252,  -234,  -218,  -201,  -184,  -168,
     -152,   -136,  -120,  -105,  -89,   -74,   -59,   -44,   -29,   -14,   0};
 
+// Playing once or looping; a buffer that cannot tell counts as silent.
+bool IsSounding(plat::AudioBuffer& buffer) {
+    uint32_t status = 0;
+    return buffer.GetStatus(status) == plat::DS_OK && (status & (plat::DSBSTATUS_PLAYING | plat::DSBSTATUS_LOOPING));
+}
+
+// Stops a sound playing on its own buffer and puts it back to the start; false when the buffer
+// cannot tell its status (then nothing is changed).
+bool Rewind(plat::AudioBuffer& buffer) {
+    uint32_t status = 0;
+    if (buffer.GetStatus(status) != plat::DS_OK) return false;
+    if (status & plat::DSBSTATUS_PLAYING) buffer.Stop();
+    buffer.SetCurrentPosition(0);
+    return true;
+}
+
 }  // namespace
 
 CSoundSystem& GetSoundSystem() {
@@ -103,6 +119,21 @@ SoundBuffer* CSoundSystem::FindChannel(int channel) {
     return &channels[size_t(channel)];
 }
 
+SoundBuffer* CSoundSystem::ReadySound(int id) { return Ready() ? FindSound(id) : nullptr; }
+
+SoundBuffer* CSoundSystem::ReadyChannel(int channel) { return Ready() ? FindChannel(channel) : nullptr; }
+
+SoundBuffer* CSoundSystem::ChannelToPlayOn(int channel) {
+    if (channel == -1) {
+        channel = FindFreeChannel();
+        if (channel == -1) {
+            LogInfo("PlayInChannel No free channel found!");
+            return nullptr;
+        }
+    }
+    return FindChannel(channel);
+}
+
 int CSoundSystem::NextFreeId() const {
     int id = 1;
     for (const auto& entry : sounds) {
@@ -169,24 +200,13 @@ int CSoundSystem::FindFreeChannel() {
 bool CSoundSystem::Play(int id, int position) { return PlayChannel(id, -1, position, 100, 0, 0, false); }
 
 bool CSoundSystem::PlayChannel(int id, int channel, int position, int volume, int pan, int frequency, bool loop) {
-    if (!Ready()) return false;
-    SoundBuffer* sound = FindSound(id);
+    SoundBuffer* sound = ReadySound(id);
     if (!sound) return false;
-    if (channel == -1) {
-        channel = FindFreeChannel();
-        if (channel == -1) {
-            LogInfo("PlayInChannel No free channel found!");
-            return false;
-        }
-    }
-    SoundBuffer* target = FindChannel(channel);
+    SoundBuffer* target = ChannelToPlayOn(channel);
     if (!target) return false;
     if (frequency == 0) frequency = sound->defaultFrequency;
     if (target->buffer) {
-        uint32_t status = 0;
-        if (target->buffer->GetStatus(status) == plat::DS_OK &&
-            (status & (plat::DSBSTATUS_PLAYING | plat::DSBSTATUS_LOOPING)))
-            target->buffer->Stop();
+        if (IsSounding(*target->buffer)) target->buffer->Stop();
         target->buffer.reset();
     }
     plat::AudioResult result = device->DuplicateSoundBuffer(*sound->buffer, target->buffer);
@@ -222,8 +242,7 @@ bool CSoundSystem::PlayChannel(int id, int channel, int position, int volume, in
 bool CSoundSystem::Loop(int id) { return LoopInChannel(id, -1); }
 
 bool CSoundSystem::LoopInChannel(int id, int channel) {
-    if (!Ready()) return false;
-    SoundBuffer* sound = FindSound(id);
+    SoundBuffer* sound = ReadySound(id);
     if (!sound) return false;
     if (sound->streaming) {
         // The buffer gets what the record says, not what an earlier PlaySound left on it.
@@ -236,14 +255,7 @@ bool CSoundSystem::LoopInChannel(int id, int channel) {
         sound->looping = true;
         return true;
     }
-    if (channel == -1) {
-        channel = FindFreeChannel();
-        if (channel == -1) {
-            LogInfo("PlayInChannel No free channel found!");
-            return false;
-        }
-    }
-    SoundBuffer* target = FindChannel(channel);
+    SoundBuffer* target = ChannelToPlayOn(channel);
     if (!target) return false;
     if (target->buffer) {
         target->buffer->Stop();
@@ -267,13 +279,9 @@ bool CSoundSystem::LoopInChannel(int id, int channel) {
 }
 
 bool CSoundSystem::PlaySound(int id, int volume, int pan, int frequency, bool loop) {
-    if (!Ready()) return false;
-    SoundBuffer* sound = FindSound(id);
+    SoundBuffer* sound = ReadySound(id);
     if (!sound) return false;
-    uint32_t status = 0;
-    if (sound->buffer->GetStatus(status) != plat::DS_OK) return false;
-    if (status & plat::DSBSTATUS_PLAYING) sound->buffer->Stop();
-    sound->buffer->SetCurrentPosition(0);
+    if (!Rewind(*sound->buffer)) return false;
     if (volume == -1) {
         sound->buffer->SetVolume(VolumeToAttenuation(MasterFor(sound->category)));
         sound->volume = 100;
@@ -292,15 +300,14 @@ bool CSoundSystem::PlaySound(int id, int volume, int pan, int frequency, bool lo
 }
 
 bool CSoundSystem::StopSound(int id) {
-    if (!Ready() || !FindSound(id)) return false;
+    if (!ReadySound(id)) return false;
     for (SoundBuffer& channel : channels)
         if (channel.buffer && channel.soundId == id) channel.buffer->Stop();
     return true;
 }
 
 bool CSoundSystem::StopChannel(int channel) {
-    if (!Ready()) return false;
-    SoundBuffer* target = FindChannel(channel);
+    SoundBuffer* target = ReadyChannel(channel);
     if (!target) return false;
     if (target->buffer) target->buffer->Stop();
     return true;
@@ -315,18 +322,13 @@ bool CSoundSystem::StopAll() {
 
 bool CSoundSystem::IsSoundPlaying(int id) {
     if (!Ready()) return false;
-    for (SoundBuffer& channel : channels) {
-        uint32_t status = 0;
-        if (channel.buffer && channel.soundId == id && channel.buffer->GetStatus(status) == plat::DS_OK &&
-            (status & (plat::DSBSTATUS_PLAYING | plat::DSBSTATUS_LOOPING)))
-            return true;
-    }
+    for (SoundBuffer& channel : channels)
+        if (channel.buffer && channel.soundId == id && IsSounding(*channel.buffer)) return true;
     return false;
 }
 
 bool CSoundSystem::IsChannelPlaying(int channel) {
-    if (!Ready()) return false;
-    SoundBuffer* target = FindChannel(channel);
+    SoundBuffer* target = ReadyChannel(channel);
     if (!target) return false;
     if (!target->buffer) return true;  // an idle channel has always answered true here
     uint32_t status = 0;
@@ -338,8 +340,7 @@ void CSoundSystem::ReserveChannel(int channel) { reserved.insert(channel); }
 int CSoundSystem::FreeChannel(int channel) { return int(reserved.erase(channel)); }
 
 bool CSoundSystem::ResumeSound(int id) {
-    if (!Ready()) return false;
-    SoundBuffer* sound = FindSound(id);
+    SoundBuffer* sound = ReadySound(id);
     if (!sound) return false;
     uint32_t status = 0;
     if (sound->buffer->GetStatus(status) != plat::DS_OK || status != 0) return false;
@@ -347,8 +348,7 @@ bool CSoundSystem::ResumeSound(int id) {
 }
 
 bool CSoundSystem::PauseSound(int id) {
-    if (!Ready()) return false;
-    SoundBuffer* sound = FindSound(id);
+    SoundBuffer* sound = ReadySound(id);
     if (!sound) return false;
     uint32_t status = 0;
     if (sound->buffer->GetStatus(status) != plat::DS_OK || !(status & plat::DSBSTATUS_PLAYING)) return false;
@@ -356,7 +356,7 @@ bool CSoundSystem::PauseSound(int id) {
 }
 
 bool CSoundSystem::SetSoundFrequency(int id, int hz) {
-    if (!Ready() || !FindSound(id)) return false;
+    if (!ReadySound(id)) return false;
     for (SoundBuffer& channel : channels) {
         if (channel.buffer && channel.soundId == id) {
             channel.buffer->SetFrequency(uint32_t(hz));
@@ -367,21 +367,19 @@ bool CSoundSystem::SetSoundFrequency(int id, int hz) {
 }
 
 int CSoundSystem::SoundDefaultFrequency(int id) {
-    if (!Ready()) return 0;
-    SoundBuffer* sound = FindSound(id);
+    SoundBuffer* sound = ReadySound(id);
     return sound ? sound->defaultFrequency : 0;
 }
 
 int CSoundSystem::SoundFrequency(int id) {
-    if (!Ready() || !FindSound(id)) return 0;
+    if (!ReadySound(id)) return 0;
     for (SoundBuffer& channel : channels)
         if (channel.buffer && channel.soundId == id) return channel.frequency;
     return 0;
 }
 
 bool CSoundSystem::SetSoundPosition(int id, int position) {
-    if (!Ready()) return false;
-    SoundBuffer* sound = FindSound(id);
+    SoundBuffer* sound = ReadySound(id);
     if (!sound) return false;
     sound->buffer->SetCurrentPosition(uint32_t(std::max(position, 0)));
     sound->flags |= kSoundPositionSet;
@@ -398,8 +396,7 @@ int CSoundSystem::SoundPosition(int id) {
 }
 
 bool CSoundSystem::SetSoundPan(int id, int pan) {
-    if (!Ready()) return false;
-    SoundBuffer* sound = FindSound(id);
+    SoundBuffer* sound = ReadySound(id);
     if (!sound) return false;
     sound->buffer->SetPan(pan * kPanScale);
     sound->pan = pan;
@@ -407,8 +404,7 @@ bool CSoundSystem::SetSoundPan(int id, int pan) {
 }
 
 bool CSoundSystem::SetSoundVolume(int id, int percent) {
-    if (!Ready()) return false;
-    SoundBuffer* sound = FindSound(id);
+    SoundBuffer* sound = ReadySound(id);
     if (!sound) return false;
     sound->buffer->SetVolume(EffectiveAttenuation(percent, sound->category));
     sound->volume = uint8_t(std::clamp(percent, 0, 100));
@@ -416,14 +412,12 @@ bool CSoundSystem::SetSoundVolume(int id, int percent) {
 }
 
 int CSoundSystem::SoundVolume(int id) {
-    if (!Ready()) return 0;
-    SoundBuffer* sound = FindSound(id);
+    SoundBuffer* sound = ReadySound(id);
     return sound ? sound->volume : 0;
 }
 
 bool CSoundSystem::SetChannelFrequency(int channel, int hz) {
-    if (!Ready()) return false;
-    SoundBuffer* target = FindChannel(channel);
+    SoundBuffer* target = ReadyChannel(channel);
     if (!target) return false;
     if (target->buffer) {
         target->buffer->SetFrequency(uint32_t(hz));
@@ -433,14 +427,12 @@ bool CSoundSystem::SetChannelFrequency(int channel, int hz) {
 }
 
 int CSoundSystem::ChannelDefaultFrequency(int channel) {
-    if (!Ready()) return 0;
-    SoundBuffer* target = FindChannel(channel);
+    SoundBuffer* target = ReadyChannel(channel);
     return target ? target->defaultFrequency : 0;
 }
 
 int CSoundSystem::ChannelFrequency(int channel) {
-    if (!Ready()) return 0;
-    SoundBuffer* target = FindChannel(channel);
+    SoundBuffer* target = ReadyChannel(channel);
     return target ? target->frequency : 0;
 }
 
@@ -465,8 +457,7 @@ bool CSoundSystem::SetChannelPos(int channel, int position) {
 }
 
 int CSoundSystem::ChannelPos(int channel) {
-    if (!Ready()) return 0;
-    SoundBuffer* target = FindChannel(channel);
+    SoundBuffer* target = ReadyChannel(channel);
     if (!target || !target->buffer) return 0;
     uint32_t play = 0;
     target->buffer->GetCurrentPosition(&play, nullptr);
@@ -474,8 +465,7 @@ int CSoundSystem::ChannelPos(int channel) {
 }
 
 bool CSoundSystem::SetChannelPan(int channel, int pan) {
-    if (!Ready()) return false;
-    SoundBuffer* target = FindChannel(channel);
+    SoundBuffer* target = ReadyChannel(channel);
     if (!target) return false;
     if (target->buffer) {
         target->buffer->SetPan(pan * kPanScale);
@@ -485,8 +475,7 @@ bool CSoundSystem::SetChannelPan(int channel, int pan) {
 }
 
 bool CSoundSystem::SetChannelVolume(int channel, int percent) {
-    if (!Ready()) return false;
-    SoundBuffer* target = FindChannel(channel);
+    SoundBuffer* target = ReadyChannel(channel);
     if (!target) return false;
     if (target->buffer) {
         target->buffer->SetVolume(EffectiveAttenuation(percent, target->category));
@@ -496,8 +485,7 @@ bool CSoundSystem::SetChannelVolume(int channel, int percent) {
 }
 
 int CSoundSystem::ChannelVolume(int channel) {
-    if (!Ready()) return 0;
-    SoundBuffer* target = FindChannel(channel);
+    SoundBuffer* target = ReadyChannel(channel);
     return target ? target->volume : 0;
 }
 
@@ -565,13 +553,9 @@ bool CSoundSystem::SetRolloffFactor(float factor) {
 }
 
 bool CSoundSystem::Play3D(int id, float x, float y, float z, bool loop) {
-    if (!Ready()) return false;
-    SoundBuffer* sound = FindSound(id);
+    SoundBuffer* sound = ReadySound(id);
     if (!sound) return false;
-    uint32_t status = 0;
-    if (sound->buffer->GetStatus(status) != plat::DS_OK) return false;
-    if (status & plat::DSBSTATUS_PLAYING) sound->buffer->Stop();
-    sound->buffer->SetCurrentPosition(0);
+    if (!Rewind(*sound->buffer)) return false;
     sound->buffer->SetVolume(VolumeToAttenuation(MasterFor(sound->category)));
     sound->volume = 100;
     SetSound3DPosition(id, x, y, z);
@@ -581,8 +565,7 @@ bool CSoundSystem::Play3D(int id, float x, float y, float z, bool loop) {
 }
 
 bool CSoundSystem::SetSound3DPosition(int id, float x, float y, float z) {
-    if (!Ready()) return false;
-    SoundBuffer* sound = FindSound(id);
+    SoundBuffer* sound = ReadySound(id);
     if (!sound) return false;
     plat::Vector3 ignored;
     // A buffer without 3D control has no 3D face to ask for.

@@ -171,6 +171,11 @@ private:
     bool Ready() const { return available && !disabled; }
     SoundBuffer* FindSound(int id);
     SoundBuffer* FindChannel(int channel);
+    // FindSound / FindChannel once the device plays; none before (the guard of most calls).
+    SoundBuffer* ReadySound(int id);
+    SoundBuffer* ReadyChannel(int channel);
+    // The channel a play goes to: -1 takes a free one (none free is logged); none if out of range.
+    SoundBuffer* ChannelToPlayOn(int channel);
     int NextFreeId() const;
     int MasterFor(int category) const;
     // Table entry at percent × master(category) / 100, the index kept within the table.
