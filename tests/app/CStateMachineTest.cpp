@@ -8,7 +8,7 @@
 
 #include "app/StateRegistry.h"
 #include "events/CEventQueue.h"
-#include "events/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 

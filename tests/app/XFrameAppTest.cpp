@@ -10,12 +10,12 @@
 
 #include "app/RecordingApp.h"
 #include "events/CEventQueue.h"
-#include "events/LogCapture.h"
 #include "graphics/CDirectXPage.h"
 #include "graphics/CImage.h"
 #include "graphics/CImageFont.h"
 #include "graphics/CPalette.h"
 #include "graphics/CWinGPage.h"
+#include "support/LogCapture.h"
 #include "text/Stream.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "events/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 

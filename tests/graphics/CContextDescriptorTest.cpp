@@ -9,23 +9,9 @@
 #include "graphics/CGfxPage.h"
 #include "graphics/CImage.h"
 #include "graphics/CPalette.h"
-#include "text/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
-
-std::vector<std::string>& Logged() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-void Capture(const char* text, size_t) { Logged().push_back(text); }
-
-struct LogCapture {
-    LogCapture() {
-        Logged().clear();
-        SetLogSink(Capture);
-    }
-    ~LogCapture() { SetLogSink(nullptr); }
-};
 
 const int kDepths[] = {1, 4, 8, 15, 16, 24, 32};
 
@@ -174,9 +160,9 @@ TEST(CContextDescriptorPixels, DirectAccessOfAnUnsupportedDepthIsLogged) {
     ASSERT_TRUE(d.CreateData(8, 1, FMT_PAL2, 2));
     d.PutDirectPixel(0, 0, 1);
     EXPECT_EQ(d.GetDirectPixel(0, 0), 0u);
-    ASSERT_EQ(Logged().size(), 2u);
-    EXPECT_EQ(Logged()[0], "CContextDescriptor::PutDirectPixel unsupported depth 2\n\n");
-    EXPECT_EQ(Logged()[1], "CContextDescriptor::GetDirectPixel unsupported depth 2\n\n");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0], "CContextDescriptor::PutDirectPixel unsupported depth 2\n\n");
+    EXPECT_EQ(log.Lines()[1], "CContextDescriptor::GetDirectPixel unsupported depth 2\n\n");
 }
 
 TEST(CContextDescriptorLines, HLineRawFillsExactlyTheSpanInsideTheClip) {
@@ -370,15 +356,15 @@ TEST(CContextDescriptorCopyArea, OtherFormatConvertsTheSourceOnceAndLogs) {
     EXPECT_EQ(target.GetDirectPixel(1, 1), 0xFC01u);
     EXPECT_EQ(source.GetDepth(), 16);
     EXPECT_EQ(source.GetFormat(), FMT_R5G6B5);
-    ASSERT_EQ(Logged().size(), 2u);
-    EXPECT_EQ(Logged()[0], "CContextDescriptor::CopyArea  Format not matching  (5 != 4)\n");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0], "CContextDescriptor::CopyArea  Format not matching  (5 != 4)\n");
     char converted[80];
     std::snprintf(converted, sizeof converted, "CopyArea - %x (4,2) Converted To 16!\n",
                   unsigned(reinterpret_cast<uintptr_t>(&source)));
-    EXPECT_EQ(Logged()[1], converted);
-    Logged().clear();
+    EXPECT_EQ(log.Lines()[1], converted);
+    log.Lines().clear();
     source.CopyArea(0, 0, 4, 2, 0, 0, &target);
-    EXPECT_TRUE(Logged().empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(CContextDescriptorCopyArea, FailedConversionStops) {
@@ -390,8 +376,8 @@ TEST(CContextDescriptorCopyArea, FailedConversionStops) {
     source.CopyArea(0, 0, 4, 2, 0, 0, &target);  // 16 to 24 bits has no conversion
     EXPECT_EQ(target.GetDirectPixel(0, 0), 0u);
     EXPECT_EQ(source.GetDepth(), 16);
-    ASSERT_EQ(Logged().size(), 4u);
-    EXPECT_EQ(Logged()[3], "CopyArea: ConvertSelfTo failed\n");
+    ASSERT_EQ(log.Lines().size(), 4u);
+    EXPECT_EQ(log.Lines()[3], "CopyArea: ConvertSelfTo failed\n");
 }
 
 // One pixel pair per depth: destination, source and the expected result.

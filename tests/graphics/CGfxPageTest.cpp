@@ -140,9 +140,9 @@ TEST(CGfxPage, UnsupportedDepthIsLogged) {
     page.SetDepthForTest(12);
     page.PutPixel(1, 1, 5);
     page.HLine(0, 5, 1, 5);
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[0], "CGfxPage::PutPixel unsupported depth 12\n");
-    EXPECT_EQ(log.lines()[1], "CGfxPage::HLine unsupported depth 12\n");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0], "CGfxPage::PutPixel unsupported depth 12\n");
+    EXPECT_EQ(log.Lines()[1], "CGfxPage::HLine unsupported depth 12\n");
 }
 
 TEST(CGfxPage, FillRectClearsThePageWithTheExtraRowClippedAway) {
@@ -183,7 +183,7 @@ TEST(CWinGPage, Create) {
         EXPECT_EQ(page.GetDepth(), c.pageDepth);
         EXPECT_EQ(page.GetFormatFlags(), c.flags);
         if (!c.ok) {
-            EXPECT_TRUE(log.Contains("CWinGPage::Create Unsupported Bit Depth 12."));
+            EXPECT_TRUE(log.ContainsPart("CWinGPage::Create Unsupported Bit Depth 12."));
         }
     }
 }

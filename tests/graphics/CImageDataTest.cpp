@@ -9,23 +9,9 @@
 #include <vector>
 
 #include "graphics/CPalette.h"
-#include "text/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
-
-std::vector<std::string>& Logged() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-void Capture(const char* text, size_t) { Logged().push_back(text); }
-
-struct LogCapture {
-    LogCapture() {
-        Logged().clear();
-        SetLogSink(Capture);
-    }
-    ~LogCapture() { SetLogSink(nullptr); }
-};
 
 // The fixture colours: A, the key K and white W.
 constexpr uint32_t kA = 0xFF8008;
@@ -171,9 +157,9 @@ TEST(CImageDataConvert, UnlistedPairsFailWithTheirIds) {
         ASSERT_TRUE(source.CreateData(2, 1, from));
         ASSERT_TRUE(target.CreateData(2, 1, to));
         EXPECT_FALSE(source.ConvertInto(&target, true, kKey));
-        ASSERT_EQ(Logged().size(), 1u);
-        EXPECT_EQ(Logged()[0], "CImageData::ConvertInto missing conversion code from " + std::to_string(from) + " to " +
-                                   std::to_string(to) + "\n");
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0], "CImageData::ConvertInto missing conversion code from " + std::to_string(from) +
+                                      " to " + std::to_string(to) + "\n");
     }
 }
 
@@ -183,8 +169,8 @@ TEST(CImageDataConvert, NullTargetOrTargetWithoutPixelsIsRefused) {
     MakeSource(source, FMT_R5G5B5);
     EXPECT_FALSE(source.ConvertInto(nullptr, false, 0));
     EXPECT_FALSE(source.ConvertInto(&empty, false, 0));
-    ASSERT_EQ(Logged().size(), 2u);
-    EXPECT_EQ(Logged()[0], "CImageData::ConvertInto no targetdata\n");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0], "CImageData::ConvertInto no targetdata\n");
 }
 
 TEST(CImageDataConvert, PaletteSourceWithoutPaletteReadsTheGreyRamp) {
@@ -342,8 +328,8 @@ TEST(CImageDataCreate, ImpossibleSizeIsLoggedAsAnError) {
     LogCapture log;
     CImageData image;
     EXPECT_FALSE(image.CreateData(INT32_MAX / 2, 16, FMT_X8R8G8B8));
-    ASSERT_EQ(Logged().size(), 1u);
-    EXPECT_EQ(Logged()[0].rfind("[Error]ImageData::CreateData new failed to alloc ", 0), 0u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("[Error]ImageData::CreateData new failed to alloc ", 0), 0u);
     EXPECT_EQ(image.GetData(), nullptr);
     EXPECT_FALSE(image.CreateData(-4, 2, FMT_R8G8B8));
 }
@@ -441,8 +427,8 @@ TEST(CImageDataConvertSelf, FailureLeavesTheBufferAndLogsTheRequest) {
     EXPECT_EQ(image.GetData(), before);
     EXPECT_EQ(image.GetFormat(), FMT_R5G6B5);
     EXPECT_EQ(Get(image, 0), 0xFC01u);
-    ASSERT_EQ(Logged().size(), 2u);
-    EXPECT_EQ(Logged()[1], "CImageData::ConvertSelfTo Unsupported Conversion 4 to 5 (1,abcdef).\n\n");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[1], "CImageData::ConvertSelfTo Unsupported Conversion 4 to 5 (1,abcdef).\n\n");
 }
 
 }  // namespace

@@ -177,8 +177,8 @@ TEST(PutImage, CompressListSkipsRowsAndSurvivesShortLists) {
     LogCapture log;
     CImage plain = Numbered(2, 2, 8);
     EXPECT_EQ(plain.PutImage(&other, 0, 0, PUT_COMPRESSED), 1);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "Fehler: Image.PutCompressed No CompressList found.\n");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "Fehler: Image.PutCompressed No CompressList found.\n");
 }
 
 TEST(PutImage, ConvertsToThePageDepthOnce) {
@@ -202,9 +202,9 @@ TEST(PutImage, ConvertsToThePageDepthOnce) {
     MemoryPage page8(2, 2, 8);
     CImage deep(1, 1, 16);
     EXPECT_EQ(deep.PutImage(&page8, 0, 0), 0);
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[0], "Fehler: Image.Convert Baustelle (16 to 8).\n");
-    EXPECT_EQ(log.lines()[1], "Image.PutImage: Depth 16 is not equal to actual screen 8.\n");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0], "Fehler: Image.Convert Baustelle (16 to 8).\n");
+    EXPECT_EQ(log.Lines()[1], "Image.PutImage: Depth 16 is not equal to actual screen 8.\n");
     CImage empty;
     EXPECT_EQ(empty.PutImage(&page8, 0, 0), 0);
 }
@@ -245,7 +245,7 @@ TEST(PutImage, AlphaSectorPerDepth) {
     LogCapture log;
     uint8_t dest = 0, alpha = 255;
     CImage::PutAlphaSector(&dest, &alpha, 1, 0, 8);
-    EXPECT_TRUE(log.Contains("Fehler: Image.PutAlphaSector Unsupported Imageformat for Operation."));
+    EXPECT_TRUE(log.ContainsPart("Fehler: Image.PutAlphaSector Unsupported Imageformat for Operation."));
 }
 
 TEST(PutImage, AlphaMaskSectorPerDepth) {
@@ -308,9 +308,9 @@ TEST(PutImage, AlphaMaskBlendsThroughTheMaskRuns) {
     image.PutImage(&page, 0, 0, PUT_ALPHA_MASK, nullptr);
     CImage noList(2, 1, 8);
     image.PutImage(&page, 0, 0, PUT_ALPHA_MASK, &noList);
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[0], "Fehler: Image.PutCompressedAlphaMask No MaskImage found.\n");
-    EXPECT_EQ(log.lines()[1], "Fehler: Image.PutCompressedAlphaMask No CompressList found.\n");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0], "Fehler: Image.PutCompressedAlphaMask No MaskImage found.\n");
+    EXPECT_EQ(log.Lines()[1], "Fehler: Image.PutCompressedAlphaMask No CompressList found.\n");
 }
 
 TEST(PutImage, ShadowMaskAndHalfBlend) {
@@ -349,11 +349,11 @@ TEST(PutImage, ShadowMaskAndHalfBlend) {
     MemoryPage page24(2, 1, 24);
     CImage image24(2, 1, 24);
     image24.PutImage(&page24, 0, 0, PUT_TRANSPARENT | PUT_SHADOW_MASK, &wrongMask);
-    ASSERT_EQ(log.lines().size(), 4u);
-    EXPECT_EQ(log.lines()[0], "Fehler: Image.PutImage No MaskImage found for Mask Operation.\n");
-    EXPECT_EQ(log.lines()[1], "Fehler: Image.Convert No Palette (8 to 16).\n");
-    EXPECT_EQ(log.lines()[2], "Fehler: Image.PutImage MaskImage depth does not match\n");
-    EXPECT_EQ(log.lines()[3], "Status: Image.PutImage Baustelle.\n");
+    ASSERT_EQ(log.Lines().size(), 4u);
+    EXPECT_EQ(log.Lines()[0], "Fehler: Image.PutImage No MaskImage found for Mask Operation.\n");
+    EXPECT_EQ(log.Lines()[1], "Fehler: Image.Convert No Palette (8 to 16).\n");
+    EXPECT_EQ(log.Lines()[2], "Fehler: Image.PutImage MaskImage depth does not match\n");
+    EXPECT_EQ(log.Lines()[3], "Status: Image.PutImage Baustelle.\n");
 }
 
 TEST(PutImage, PackedPagesCopyWholeBytes) {
@@ -386,9 +386,9 @@ TEST(PutImage, PackedPagesCopyWholeBytes) {
     image1.PutImage(&page1, 0, 0, PUT_TRANSPARENT);
     image4.PutImage(&page4, 0, 0, PUT_COMPRESSED);
     image4.PutImage(&page4, 0, 0, PUT_TRANSPARENT);
-    ASSERT_EQ(log.lines().size(), 4u);
-    EXPECT_EQ(log.lines()[0], "1-bit-Compressed not supported yet\n");
-    EXPECT_EQ(log.lines()[1], "1-bit transparent not supported yet\n");
-    EXPECT_EQ(log.lines()[2], "4-bit-Compressed not supported yet\n");
-    EXPECT_EQ(log.lines()[3], "4-bit transparent not supported yet\n");
+    ASSERT_EQ(log.Lines().size(), 4u);
+    EXPECT_EQ(log.Lines()[0], "1-bit-Compressed not supported yet\n");
+    EXPECT_EQ(log.Lines()[1], "1-bit transparent not supported yet\n");
+    EXPECT_EQ(log.Lines()[2], "4-bit-Compressed not supported yet\n");
+    EXPECT_EQ(log.Lines()[3], "4-bit transparent not supported yet\n");
 }

@@ -195,9 +195,9 @@ TEST(ImageFile, DamagedFilesAreRefusedWithoutAllocating) {
         EXPECT_FALSE(LoadBytes(image, c.bytes)) << c.what;
         EXPECT_EQ(image.GetWidth(), 1) << c.what << ": the image stays as it was";
         EXPECT_EQ(image.GetColourKey(), 77u);
-        ASSERT_EQ(log.lines().size(), 1u) << c.what;
-        EXPECT_NE(log.lines()[0].find(c.line), std::string::npos) << log.lines()[0];
-        EXPECT_EQ(log.lines()[0].rfind("Fehler: Image.Load ", 0), 0u);
+        ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+        EXPECT_NE(log.Lines()[0].find(c.line), std::string::npos) << log.Lines()[0];
+        EXPECT_EQ(log.Lines()[0].rfind("Fehler: Image.Load ", 0), 0u);
     }
 }
 
@@ -206,9 +206,9 @@ TEST(ImageFile, SaveErrors) {
     CImage image(1, 1, 8);
     EXPECT_EQ(image.Save("/nonexistent-folder/x.igf", false, nullptr), 0);
     EXPECT_EQ(image.SaveAt(nullptr), 0);
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[0], "Fehler: Image.Save Could'nt save /nonexistent-folder/x.igf.\n");
-    EXPECT_EQ(log.lines()[1], "Fehler: Image.SaveAt Could'nt save Image.\n");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0], "Fehler: Image.Save Could'nt save /nonexistent-folder/x.igf.\n");
+    EXPECT_EQ(log.Lines()[1], "Fehler: Image.SaveAt Could'nt save Image.\n");
 }
 
 // A stream that takes only its first bytes, like a drive that fills up.
@@ -230,8 +230,8 @@ TEST(ImageFile, AFailedWriteIsReportedAndLogged) {
         LogCapture log;
         FullStream full(room);
         EXPECT_EQ(image.Save(full, false, room > 14 + 32 ? &palette : nullptr), 0);
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0].rfind("Fehler: Image.Save Could'nt write the image: ", 0), 0u) << log.lines()[0];
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].rfind("Fehler: Image.Save Could'nt write the image: ", 0), 0u) << log.Lines()[0];
     }
     FullStream roomy(14 + 32);
     EXPECT_EQ(image.Save(roomy, false, nullptr), 1);
@@ -257,7 +257,7 @@ TEST(ImageFile, SavingOntoAFullDriveFails) {
     LogCapture log;
     CImage image(64, 64, 32);
     EXPECT_EQ(image.Save("/dev/full", false, nullptr), 0);
-    EXPECT_FALSE(log.lines().empty());
+    EXPECT_FALSE(log.Lines().empty());
 }
 
 TEST(ImageFile, ScreenshotOfAPageIsKind6WithThePagePalette) {

@@ -8,7 +8,6 @@
 #include "graphics/CPalette.h"
 #include "graphics/CWinGPage.h"
 #include "graphics/GraphicsTestSupport.h"
-#include "text/Log.h"
 #include "text/NoFontsEnvironment.h"
 
 namespace {
@@ -237,7 +236,7 @@ TEST_P(DefaultFontOnEveryDepth, DrawsInkKeyedAndLogsNothing) {
     std::unique_ptr<CImageFont> font(CImageFont::CreateDefaultFont(page.GetDepth(), &pagePalette));
     ASSERT_TRUE(font->PrintText(&page, 3, 2, "Velkor V1.01", c.flags, nullptr));
     ASSERT_TRUE(font->PrintText(&page, 3, 2, "Velkor V1.01", c.flags, nullptr));  // glyphs already converted
-    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{});
 
     int inkPixels = 0, paperPixels = 0;
     for (int y = 0; y < 20; ++y) {
@@ -282,18 +281,18 @@ TEST(CImageFontDefault, PaletteGlyphsTakeTheNearestEntriesAndBlackIsTheKey) {
     EXPECT_EQ(grey->GetGlyph('A').image->GetColourKey(), 0u);
 }
 
-std::vector<std::string> g_logged;
-
 TEST(CImageFontDefault, WithoutTypefacesTheBuiltinFaceIsUsedAndLogged) {
     VELKOR_SKIP_WITHOUT_BARE_FONTS();
     NoFontsEnvironment noFonts;
-    g_logged.clear();
-    SetLogSink([](const char* text, size_t) { g_logged.emplace_back(text); });
-    std::unique_ptr<CImageFont> font(CImageFont::CreateDefaultFont(32));
-    SetLogSink(nullptr);
-    ASSERT_EQ(g_logged.size(), 1u);
-    EXPECT_NE(g_logged[0].find("[Warning]"), std::string::npos);
-    EXPECT_NE(g_logged[0].find("built-in"), std::string::npos);
+    std::unique_ptr<CImageFont> font;
+    {
+        LogCapture log;
+        font.reset(CImageFont::CreateDefaultFont(32));
+    }
+    const std::vector<std::string>& logged = LogCapture::Lines();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("[Warning]"), std::string::npos);
+    EXPECT_NE(logged[0].find("built-in"), std::string::npos);
     ASSERT_NE(font->GetGlyph('A').image, nullptr);
     EXPECT_GT(font->TextWidth("Velkor"), 0);
 }

@@ -57,8 +57,8 @@ TEST(CImage, CopyOfAnEmptyImageIsLogged) {
     CImage empty;
     CImage copy(empty);
     EXPECT_EQ(copy.GetData() != nullptr, true);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "Fehler: CImage::CImage( const CImage& image ): image.GetData()==NULL!\n");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "Fehler: CImage::CImage( const CImage& image ): image.GetData()==NULL!\n");
 }
 
 TEST(CImage, ResetKeepsTheKey) {
@@ -98,9 +98,9 @@ TEST(CImage, PixelsInEveryWholeByteDepth) {
     CImage packed(8, 1, 4);
     EXPECT_EQ(packed.GetPixel(1, 0), 0u);
     packed.SetPixel(1, 0, 3);
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[0], "Fehler: Image.GetPixel Unsupported Format 4.\n");
-    EXPECT_EQ(log.lines()[1], "Fehler: Image.GetPixel Unsupported Format 4.\n");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0], "Fehler: Image.GetPixel Unsupported Format 4.\n");
+    EXPECT_EQ(log.Lines()[1], "Fehler: Image.GetPixel Unsupported Format 4.\n");
 }
 
 TEST(CImage, GetSubImageClipsAtTheEdges) {
@@ -140,8 +140,8 @@ TEST(CImage, GetSubImageRefusesPartsLargerThanAnImageCanBe) {
     CImage sheet(10, 6, 16, 0, 0);
     EXPECT_EQ(sheet.GetSubImage(0, 0, 65536 + 4, 2), nullptr);
     EXPECT_EQ(sheet.GetSubImage(0, 0, 2, 70000), nullptr);
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[0].rfind("Fehler: Image.GetSubImage 65540 x 2 ", 0), 0u) << log.lines()[0];
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].rfind("Fehler: Image.GetSubImage 65540 x 2 ", 0), 0u) << log.Lines()[0];
     std::unique_ptr<CImage> widest(sheet.GetSubImage(0, 0, 65535, 1));
     ASSERT_NE(widest, nullptr);
     EXPECT_EQ(widest->GetWidth(), 65535);
@@ -180,8 +180,8 @@ TEST(CImage, GetImageRelabels16BitLayoutsAndRefusesOtherDepths) {
     LogCapture log;
     CImage deep(2, 2, 32);
     EXPECT_EQ(deep.GetImage(&page15, 0, 0), 0);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "CImage::GetImage Depth 32 is not equal to actual screen.\n");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "CImage::GetImage Depth 32 is not equal to actual screen.\n");
 }
 
 TEST(CImage, ConvertPairsAndTheirKeys) {
@@ -254,10 +254,10 @@ TEST(CImage, FailedConvertLeavesTheImageAlone) {
         EXPECT_EQ(image.GetColourKey(), 3u);
         EXPECT_EQ(image.GetCompressListSize(), sizeof list);
         if (c.line) {
-            ASSERT_EQ(log.lines().size(), 1u) << c.from << "->" << c.to;
-            EXPECT_EQ(log.lines()[0], c.line);
+            ASSERT_EQ(log.Lines().size(), 1u) << c.from << "->" << c.to;
+            EXPECT_EQ(log.Lines()[0], c.line);
         } else {
-            EXPECT_TRUE(log.lines().empty());
+            EXPECT_TRUE(log.Lines().empty());
         }
     }
 }

@@ -61,8 +61,8 @@ TEST(CPalette, ErrorsAreLogged) {
     LogCapture log;
     CPalette palette;
     EXPECT_FALSE(palette.SetColor(256, 1, 1, 1));
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "CPalette::SetColor Index out of bounds (256>256)\n");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "CPalette::SetColor Index out of bounds (256>256)\n");
 
     CPalette empty;
     empty.SetSize(0);
@@ -70,9 +70,9 @@ TEST(CPalette, ErrorsAreLogged) {
     EXPECT_EQ(empty.GetRed(0), 0);
     EXPECT_EQ(empty.GetGreen(0), 0);
     EXPECT_EQ(empty.GetBlue(0), 0);
-    ASSERT_EQ(log.lines().size(), 5u);
-    EXPECT_EQ(log.lines()[1], "Fehler: CPalette.SetColor Keine Palette da.\n");
-    EXPECT_EQ(log.lines()[2], "Fehler: CPalette.GetRed Keine Palette da.\n");
-    EXPECT_EQ(log.lines()[3], "Fehler: CPalette.GetGreen Keine Palette da.\n");
-    EXPECT_EQ(log.lines()[4], "Fehler: CPalette.GetBlue Keine Palette da.\n");
+    ASSERT_EQ(log.Lines().size(), 5u);
+    EXPECT_EQ(log.Lines()[1], "Fehler: CPalette.SetColor Keine Palette da.\n");
+    EXPECT_EQ(log.Lines()[2], "Fehler: CPalette.GetRed Keine Palette da.\n");
+    EXPECT_EQ(log.Lines()[3], "Fehler: CPalette.GetGreen Keine Palette da.\n");
+    EXPECT_EQ(log.Lines()[4], "Fehler: CPalette.GetBlue Keine Palette da.\n");
 }

@@ -20,7 +20,6 @@
 #include "text/Stream.h"
 
 namespace fs = std::filesystem;
-using graphics_test::LogCapture;
 using graphics_test::MemoryPage;
 
 namespace {
@@ -123,7 +122,7 @@ TEST_F(CScreenshotTest, ALinkOrAFifoInPlaceOfTheShotIsRefused) {
         EXPECT_FALSE(shot.IgfSaved());
         EXPECT_NE(shot.Error().find(Igf()), std::string::npos) << shot.Error();
         EXPECT_FALSE(shot.PngPath().empty());
-        EXPECT_TRUE(log.Contains("Could'nt save " + Igf()));
+        EXPECT_TRUE(log.ContainsPart("Could'nt save " + Igf()));
         if (reader >= 0) {
             char byte;
             EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the FIFO";

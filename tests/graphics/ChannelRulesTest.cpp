@@ -11,10 +11,10 @@ TEST(ChannelRules, FaktorOfEveryDepth) {
         LogCapture log;
         EXPECT_EQ(GetFaktor(c.depth), c.bytes) << c.depth;
         if (c.bytes == 0) {
-            ASSERT_EQ(log.lines().size(), 1u);
-            EXPECT_EQ(log.lines()[0], "Fehler: Image.GetFaktor Unsupported Format " + std::to_string(c.depth) + ".\n");
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0], "Fehler: Image.GetFaktor Unsupported Format " + std::to_string(c.depth) + ".\n");
         } else {
-            EXPECT_TRUE(log.lines().empty());
+            EXPECT_TRUE(log.Lines().empty());
         }
     }
 }

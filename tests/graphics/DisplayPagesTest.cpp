@@ -87,7 +87,7 @@ TEST_F(DisplayPages, FullScreenTakesTheDisplaysLayout) {
     LogCapture log;
     CDirectXPage bad;
     EXPECT_FALSE(bad.Create(window, 640, 480, 4));
-    EXPECT_TRUE(log.Contains("Fehler: CDirectXPage.Create Unsupported Bit Depth."));
+    EXPECT_TRUE(log.ContainsPart("Fehler: CDirectXPage.Create Unsupported Bit Depth."));
     plat::headless::SetFullscreenDepths(false, true, true);
     CDirectXPage refused;
     EXPECT_FALSE(refused.Create(window, 640, 480, 16)) << "the caller falls back to windowed";

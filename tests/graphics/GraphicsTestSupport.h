@@ -3,43 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "text/Log.h"
-
-// Own namespace: other test files of this program keep helpers of the same names.
-namespace graphics_test {
-
-// Collects every log text while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        Lines().clear();
-        SetLogSink(&Sink);
-    }
-    ~LogCapture() { SetLogSink(nullptr); }
-    const std::vector<std::string>& lines() const { return Lines(); }
-    bool Contains(const std::string& text) const {
-        for (const std::string& line : Lines())
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    static std::vector<std::string>& Lines() {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-    static void Sink(const char* text, size_t sizeWithZero) { Lines().emplace_back(text, sizeWithZero - 1); }
-};
-
-}  // namespace graphics_test
-
-#include <cstdint>
-
 #include "graphics/CGfxPage.h"
 #include "graphics/CPalette.h"
+#include "support/LogCapture.h"
 
 namespace graphics_test {
 
@@ -66,5 +36,4 @@ public:
 
 }  // namespace graphics_test
 
-using graphics_test::LogCapture;
 using graphics_test::MemoryPage;

@@ -73,8 +73,8 @@ TEST(PngExport, UnwritablePathsAreReported) {
     LogCapture log;
     MemoryPage page(2, 2, 16);
     EXPECT_FALSE(SavePagePng(page, "/nonexistent-folder/page.png"));
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("Could'nt write /nonexistent-folder/page.png"), std::string::npos);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("Could'nt write /nonexistent-folder/page.png"), std::string::npos);
     CImage empty;
     EXPECT_FALSE(SaveImagePng(empty, nullptr, TempPath("empty.png").c_str()));
 }

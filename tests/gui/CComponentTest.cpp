@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "TestWindow.h"
-#include "text/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
-
-std::vector<std::string> gLogLines;
-void CaptureLog(const char* text, size_t) { gLogLines.emplace_back(text); }
 
 // A root with three children: a (10,10 100x50, border 5), b overlapping a (60,30 100x50), and
 // c (300,200 50x50) holding c1 (5,5 20x20).
@@ -50,12 +47,12 @@ protected:
 };
 
 TEST_F(ComponentTree, AddChildToSecondParentIsRefusedAndLogged) {
-    gLogLines.clear();
-    SetLogSink(CaptureLog);
-    c->AddChild(a);
-    SetLogSink(nullptr);
-    ASSERT_EQ(gLogLines.size(), 1u);
-    EXPECT_EQ(gLogLines[0], "[Error]Component already has parent!\n");
+    {
+        LogCapture log;
+        c->AddChild(a);
+    }
+    ASSERT_EQ(LogCapture::Lines().size(), 1u);
+    EXPECT_EQ(LogCapture::Lines()[0], "[Error]Component already has parent!\n");
     EXPECT_EQ(a->Parent(), &root);
     EXPECT_EQ(c->Children().size(), 1u);
     EXPECT_TRUE(journal.messages.empty());

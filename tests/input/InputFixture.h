@@ -11,7 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/InputDevices.h"
 #include "platform/WindowSystem.h"
-#include "text/Log.h"
+#include "support/LogCapture.h"
 
 struct EventRecorder : IInputListener {
     std::vector<InputEvent> events;
@@ -34,11 +34,6 @@ struct EventRecorder : IInputListener {
     }
 };
 
-inline std::vector<std::string>& CapturedLog() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
 class InputTest : public ::testing::Test {
 protected:
     static plat::LRESULT GameProc(plat::HWND w, uint32_t m, plat::WPARAM wp, plat::LPARAM lp) {
@@ -59,13 +54,11 @@ protected:
         window = plat::CreateWindow("InputTestClass", "input", plat::WS_OVERLAPPED, 0, 0, 640, 300, 0);
         ASSERT_NE(window, 0u);
         plat::ShowWindow(window, plat::SW_SHOW);
-        CapturedLog().clear();
-        SetLogSink([](const char* text, size_t) { CapturedLog().push_back(text); });
+        log.Clear();
     }
 
     void TearDown() override {
         input.Release();
-        SetLogSink(nullptr);
         plat::headless::ResetInputDevices();
         plat::headless::ResetWindowSystem();
     }
@@ -88,6 +81,7 @@ protected:
     }
 
     static inline int gameProcCalls = 0;
+    LogCapture log;  // what the test logs (SetUp clears what making the window wrote)
     IEnvironment environment;
     plat::HWND window = 0;
     CDXInput input;

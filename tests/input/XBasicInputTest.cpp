@@ -105,7 +105,7 @@ TEST_F(InputTest, NothingAnswersBeforeInitialize) {
     EXPECT_EQ(input.MouseX(), 0);
     EXPECT_FALSE(input.SetThresholds(-1, 3, -1));
     EXPECT_FALSE(input.Update());
-    EXPECT_TRUE(CapturedLog().empty()) << "queries before Initialize do not warn";
+    EXPECT_TRUE(log.Lines().empty()) << "queries before Initialize do not warn";
 }
 
 TEST_F(InputTest, MouseButtonsMaskAndClearing) {
@@ -320,12 +320,12 @@ TEST_F(InputTest, OutOfRangeIndicesWarnWithBothNumbers) {
              "!\n"},
     };
     for (const auto& c : cases) {
-        CapturedLog().clear();
+        log.Lines().clear();
         EXPECT_FALSE((input.*c.query)(c.index));
-        ASSERT_EQ(CapturedLog().size(), 1u);
-        EXPECT_EQ(CapturedLog()[0], c.warning);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0], c.warning);
     }
-    CapturedLog().clear();
+    log.Lines().clear();
     EXPECT_FALSE(input.VKeyHit(count));
     EXPECT_FALSE(input.VKeyHit(-1));
     EXPECT_EQ(input.VKeyName(count), "");
@@ -333,7 +333,7 @@ TEST_F(InputTest, OutOfRangeIndicesWarnWithBothNumbers) {
     EXPECT_EQ(input.ControlType(100000), 0u);
     EXPECT_EQ(input.VKeyDevice(count), 0);
     EXPECT_EQ(input.DeviceName(99), "");
-    EXPECT_TRUE(CapturedLog().empty()) << "the other queries answer silently";
+    EXPECT_TRUE(log.Lines().empty()) << "the other queries answer silently";
 }
 
 // ---- Numbered bindings --------------------------------------------------------------------

@@ -24,7 +24,7 @@ TEST_F(SoundSystemTest, BusyChannelsRefuseAndReservedChannelsAreSkipped) {
     for (int i = 0; i < 16; ++i) ASSERT_TRUE(sound.Loop(id)) << i;
     EXPECT_EQ(sound.FindFreeChannel(), -1);
     EXPECT_FALSE(sound.Play(id));
-    EXPECT_TRUE(Logged("PlayInChannel No free channel found!\n"));
+    EXPECT_TRUE(log.Contains("PlayInChannel No free channel found!\n"));
 
     sound.StopChannel(3);
     EXPECT_EQ(sound.FindFreeChannel(), 3);
@@ -136,12 +136,12 @@ TEST_F(SoundSystemTest, OperationsOnUnknownIdsAndChannelsRefuse) {
     EXPECT_FALSE(sound.UnloadSound(id + 1));
 
     EXPECT_FALSE(sound.SetChannelPos(16, 0));
-    EXPECT_TRUE(Logged("CSoundSystem::SetChannelPos Channel out of bounds 16 >= 16\n"));
+    EXPECT_TRUE(log.Contains("CSoundSystem::SetChannelPos Channel out of bounds 16 >= 16\n"));
     EXPECT_TRUE(sound.SetChannelPos(5, 0));
-    EXPECT_TRUE(Logged("CSoundSystem::SetChannelPos No SoundBuffer\n"));
+    EXPECT_TRUE(log.Contains("CSoundSystem::SetChannelPos No SoundBuffer\n"));
     sound.Release();
     EXPECT_FALSE(sound.SetChannelPos(0, 0));
-    EXPECT_TRUE(Logged("CSoundSystem::SetChannelPos Not initialized\n"));
+    EXPECT_TRUE(log.Contains("CSoundSystem::SetChannelPos Not initialized\n"));
 }
 
 TEST_F(SoundSystemTest, ChannelKeepsPlayingAfterItsSoundIsUnloaded) {

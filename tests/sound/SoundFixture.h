@@ -13,7 +13,7 @@
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "sound/CSoundSystem.h"
-#include "text/Log.h"
+#include "support/LogCapture.h"
 
 class SoundFixture : public ::testing::Test {
 protected:
@@ -22,12 +22,9 @@ protected:
         plat::headless::SetAudioOutcome(plat::DS_OK);
         plat::headless::SetAudioCapture("");
         environment.SetService("GlobalQueue", &queue);
-        Logs().clear();
-        SetLogSink(&Collect);
     }
     void TearDown() override {
         sound.Release();
-        SetLogSink(nullptr);
         plat::headless::SetAudioOutcome(plat::DS_OK);
         environment.RemoveService("GlobalQueue");
     }
@@ -47,17 +44,7 @@ protected:
         return sound.CreateSound(1, 22050, 2, 16, samples.data(), int(frames * 2), use3D, category);
     }
 
-    static std::vector<std::string>& Logs() {
-        static std::vector<std::string> logs;
-        return logs;
-    }
-    static void Collect(const char* text, size_t) { Logs().emplace_back(text); }
-    static bool Logged(const std::string& line) {
-        for (const std::string& l : Logs())
-            if (l == line) return true;
-        return false;
-    }
-
+    LogCapture log;  // what the test makes the sound system log
     IEnvironment environment;
     CEventQueue queue;
     CSoundSystem sound;

@@ -163,18 +163,18 @@ TEST_F(WaveLoadTest, StreamingSoundLocksOnceAndNotifies) {
     void *r1 = nullptr, *r2 = nullptr;
     uint32_t l1 = 0, l2 = 0;
     EXPECT_FALSE(sound.Lock(id + 1, 0, 10, &r1, &l1, &r2, &l2));
-    EXPECT_TRUE(Logged("No lock1\n"));
+    EXPECT_TRUE(log.Contains("No lock1\n"));
     ASSERT_TRUE(sound.Lock(id, 4000, 820, &r1, &l1, &r2, &l2));
     EXPECT_EQ(l1, 410u);
     EXPECT_EQ(l2, 410u);
     EXPECT_TRUE(
         std::all_of(static_cast<uint8_t*>(r1), static_cast<uint8_t*>(r1) + l1, [](uint8_t b) { return b == 0; }));
     EXPECT_FALSE(sound.Lock(id, 0, 10, &r1, &l1, &r2, &l2));
-    EXPECT_TRUE(Logged("No lock2\n"));
+    EXPECT_TRUE(log.Contains("No lock2\n"));
     EXPECT_TRUE(sound.Unlock(id));
     EXPECT_FALSE(sound.Unlock(id));
     EXPECT_FALSE(sound.Lock(id, 5000, 10, &r1, &l1, &r2, &l2));
-    EXPECT_TRUE(Logged("Lock failed\n"));
+    EXPECT_TRUE(log.Contains("Lock failed\n"));
 
     int plain = MakeSine();
     EXPECT_FALSE(sound.Lock(plain, 0, 10, &r1, &l1, &r2, &l2));
@@ -392,7 +392,7 @@ TEST_F(SoundEventTest, AssetsAreLoadedAtStartAndNamedByEvents) {
     EXPECT_EQ(foam->soundId, 1);
     EXPECT_EQ(foam->name, "Foam");
     EXPECT_EQ(loader.assets[1].Attachment(), nullptr);
-    EXPECT_TRUE(Logged("[Error]XSound: Failed to load wave asset " + ProgramPath("data/missing.wav") + "\n"));
+    EXPECT_TRUE(log.Contains("[Error]XSound: Failed to load wave asset " + ProgramPath("data/missing.wav") + "\n"));
     EXPECT_EQ(dynamic_cast<WaveAssetAttachment*>(loader.assets[2].Attachment())->soundId, 2);
 
     queue.SendEvent("Sound.Loop", "Foam", 2);
@@ -401,14 +401,14 @@ TEST_F(SoundEventTest, AssetsAreLoadedAtStartAndNamedByEvents) {
     EXPECT_FALSE(sound.IsSoundPlaying(2));
     queue.SendEvent("Sound.Play", "Nobody", 2);
     queue.ProcessEvents();
-    EXPECT_TRUE(Logged("[Error]XSound: Loop/Play Asset Sound Nobody not found\n"));
+    EXPECT_TRUE(log.Contains("[Error]XSound: Loop/Play Asset Sound Nobody not found\n"));
     EXPECT_TRUE(sound.IsSoundPlaying(2)) << "falls back to the number";
     queue.SendEvent("Sound.Stop", "Foam");
     queue.ProcessEvents();
     EXPECT_FALSE(sound.IsSoundPlaying(1));
     queue.SendEvent("Sound.Stop", "Nobody", 2);
     queue.ProcessEvents();
-    EXPECT_TRUE(Logged("[Error]XSound: Stop Asset Sound Nobody not found\n"));
+    EXPECT_TRUE(log.Contains("[Error]XSound: Stop Asset Sound Nobody not found\n"));
     EXPECT_FALSE(sound.IsSoundPlaying(2));
 
     sound.Release();
@@ -420,11 +420,11 @@ TEST_F(SoundEventTest, NamedSoundsWithoutAnAssetLoaderFallBackToTheNumber) {
     MakeSine();
     queue.SendEvent("Sound.Loop", "Foam", 1);
     queue.ProcessEvents();
-    EXPECT_TRUE(Logged("[Error]XSound: Loop/Play Asset Sound Foam without Asset Loader!\n"));
+    EXPECT_TRUE(log.Contains("[Error]XSound: Loop/Play Asset Sound Foam without Asset Loader!\n"));
     EXPECT_TRUE(sound.IsSoundPlaying(1));
     queue.SendEvent("Sound.Stop", "Foam", 1);
     queue.ProcessEvents();
-    EXPECT_TRUE(Logged("[Error]XSound: Stop Asset Sound Foam without Asset Loader!\n"));
+    EXPECT_TRUE(log.Contains("[Error]XSound: Stop Asset Sound Foam without Asset Loader!\n"));
     EXPECT_FALSE(sound.IsSoundPlaying(1));
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "text/CConsole.h"
-#include "text/Log.h"
 #include "text/Tokenizer.h"
 
 namespace {
@@ -90,19 +90,19 @@ TEST_P(TokenizeTable, GivesTheTokens) {
 INSTANTIATE_TEST_SUITE_P(Tokenizer, TokenizeTable, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::vector<std::string> g_logged;
-
 TEST(Tokenizer, BrokenConstantWritesTwoDebugLines) {
-    g_logged.clear();
-    SetLogSink([](const char* text, size_t) { g_logged.emplace_back(text); });
-    Tokenizer t;
-    TokenList tokens = t.Tokenize("\"abc\n");
-    SetLogSink(nullptr);
+    TokenList tokens;
+    {
+        LogCapture log;
+        Tokenizer t;
+        tokens = t.Tokenize("\"abc\n");
+    }
+    const std::vector<std::string>& logged = LogCapture::Lines();
     ASSERT_EQ(tokens.size(), 1u);
     EXPECT_EQ(tokens[0].type, TOKEN_OTHER);
-    ASSERT_EQ(g_logged.size(), 2u);
-    EXPECT_EQ(g_logged[0], "Tokenizer: Fehler! Zeilenumbruch innerhalb einer Konstanten!\n");
-    EXPECT_EQ(g_logged[1], "\"abc\"...\n");
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0], "Tokenizer: Fehler! Zeilenumbruch innerhalb einer Konstanten!\n");
+    EXPECT_EQ(logged[1], "\"abc\"...\n");
 }
 
 TEST(Tokenizer, LongerSymbolWinsOverItsPrefix) {
