@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzBytes.h"
 #include "graphics/CContextDescriptor.h"
 #include "graphics/CGfxPage.h"
 #include "graphics/CImage.h"
@@ -44,15 +45,10 @@ constexpr int kMaxSteps = 64;
     std::abort();
 }
 
-struct Bytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    bool More() const { return at < size; }
-    uint8_t Next() { return at < size ? data[at++] : 0; }
+struct Bytes : FuzzBytes {
+    using FuzzBytes::FuzzBytes;
     // A small signed coordinate around a surface, so clipping at every edge is exercised.
     int Coordinate(int side = kMaxSide) { return int(Next() % (side + 8)) - 4; }
-    uint32_t Word() { return uint32_t(Next()) | uint32_t(Next()) << 8 | uint32_t(Next()) << 16 | uint32_t(Next()) << 24; }
 };
 
 // Pixel contents: a xorshift generator seeded from the input.

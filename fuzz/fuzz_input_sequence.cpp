@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzBytes.h"
 #include "input/CDXInput.h"
 #include "platform/Clock.h"
 #include "platform/InputDevices.h"
@@ -64,16 +65,6 @@ plat::HWND Window() {
     return window;
 }
 
-// Bytes in, small numbers out; zeros once the data is used up.
-struct Bytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    bool More() const { return at < size; }
-    uint8_t Next() { return at < size ? data[at++] : 0; }
-    int Pick(int n) { return Next() % n; }
-};
-
 // One key the model follows: which device drives it and from what.
 enum class Source { Key, MouseButton, MouseAxis, JoyAxis, JoyButton, Hat };
 struct KeyInfo {
@@ -113,7 +104,7 @@ public:
         ModelInitialize();
     }
 
-    void Run(Bytes& in) {
+    void Run(FuzzBytes& in) {
         int steps = 0;
         while (in.More() && ++steps < 400) {
             Step(in);
@@ -439,7 +430,7 @@ private:
 
     // Runs a real call with callbacks, then checks the model gave the same verdict: the model
     // predicts, the real code acts, and Perform keeps both in step.
-    void Step(Bytes& in) {
+    void Step(FuzzBytes& in) {
         int op = in.Pick(14);
         switch (op) {
             case 0: {
@@ -669,7 +660,7 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Bytes in{data, size};
+    FuzzBytes in{data, size};
     Sequence sequence;
     sequence.Run(in);
     return 0;

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "FuzzBytes.h"
 #include "events/MessageHub.h"
 
 namespace {
@@ -29,14 +30,6 @@ constexpr int kMaxActions = 3;     // actions of one listener call
 void Check(bool ok, const char* what) {
     if (!ok) Fail(what);
 }
-
-struct Bytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    bool More() const { return at < size; }
-    uint8_t Next() { return at < size ? data[at++] : 0; }
-};
 
 template <class T>
 bool In(const std::vector<T>& v, const T& x) {
@@ -125,7 +118,7 @@ struct Probe : QueuedMessageListener {
 
 class Driver {
 public:
-    explicit Driver(Bytes b) : bytes(b) {}
+    explicit Driver(FuzzBytes b) : bytes(b) {}
 
     ~Driver() {
         for (Probe*& p : slots) delete p;
@@ -300,7 +293,7 @@ private:
         }
     }
 
-    Bytes bytes;
+    FuzzBytes bytes;
     MessageHub hub;
     Model model;
     std::vector<Frame> frames;
@@ -317,7 +310,7 @@ bool Probe::OnMessage(const Message& message) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Driver driver(Bytes{data, size});
+    Driver driver(FuzzBytes{data, size});
     driver.Run();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzSoundService.h"
 #include "platform/AudioMixer.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -358,16 +359,6 @@ struct Session {
     }
 };
 
-CSoundSystem& Service() {
-    static CSoundSystem* sound = [] {
-        plat::SelectBackend("headless");
-        auto* s = new CSoundSystem();  // lives until exit, like the process-wide service
-        s->Initialize(nullptr, 0, 4);
-        return s;
-    }();
-    return *sound;
-}
-
 // Streaming sounds of the service with the notifications it reported as in place.
 struct ServiceSession {
     struct Sound {
@@ -377,7 +368,7 @@ struct ServiceSession {
         uint32_t frequency = 0;
         bool playing = false, looping = false;  // as far as the calls tell
     };
-    CSoundSystem& sound = Service();
+    CSoundSystem& sound = FuzzSoundService();
     plat::AudioSignal signals[kSignals];
     std::vector<Sound> sounds;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "FuzzSoundService.h"
 #include "ScratchFile.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -13,16 +14,6 @@
 #include "text/Stream.h"
 
 namespace {
-
-CSoundSystem& Service() {
-    static CSoundSystem* sound = [] {
-        plat::SelectBackend("headless");
-        auto* s = new CSoundSystem();  // lives until exit, like the process-wide service
-        s->Initialize(nullptr, 0, 4);
-        return s;
-    }();
-    return *sound;
-}
 
 // Removed with its folder when the process exits (a static's destructor).
 const std::string& ScratchPath() {
@@ -41,7 +32,7 @@ void PlayBriefly(CSoundSystem& sound, int id) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CSoundSystem& sound = Service();
+    CSoundSystem& sound = FuzzSoundService();
 
     MemoryStream stream;
     stream.OpenMemory(data, size, kStreamRead);
