@@ -35,6 +35,12 @@ bool Rewind(plat::AudioBuffer& buffer) {
     return true;
 }
 
+int PlayCursor(plat::AudioBuffer& buffer) {
+    uint32_t play = 0;
+    buffer.GetCurrentPosition(&play, nullptr);
+    return int(play);
+}
+
 }  // namespace
 
 CSoundSystem& GetSoundSystem() {
@@ -390,9 +396,7 @@ int CSoundSystem::SoundPosition(int id) {
     if (!Ready()) return 1;
     SoundBuffer* sound = FindSound(id);
     if (!sound) return 0;
-    uint32_t play = 0;
-    sound->buffer->GetCurrentPosition(&play, nullptr);
-    return int(play);
+    return PlayCursor(*sound->buffer);
 }
 
 bool CSoundSystem::SetSoundPan(int id, int pan) {
@@ -459,9 +463,7 @@ bool CSoundSystem::SetChannelPos(int channel, int position) {
 int CSoundSystem::ChannelPos(int channel) {
     SoundBuffer* target = ReadyChannel(channel);
     if (!target || !target->buffer) return 0;
-    uint32_t play = 0;
-    target->buffer->GetCurrentPosition(&play, nullptr);
-    return int(play);
+    return PlayCursor(*target->buffer);
 }
 
 bool CSoundSystem::SetChannelPan(int channel, int pan) {

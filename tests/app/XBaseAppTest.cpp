@@ -8,6 +8,7 @@
 #include "app/RecordingApp.h"
 #include "events/CEventQueue.h"
 #include "platform/Display.h"
+#include "support/HubRecorder.h"
 
 namespace {
 
@@ -22,15 +23,6 @@ struct CountingTask : ITask {
     void OnRemoved() override { log->push_back(tag + ".removed"); }
     void Pause() override { log->push_back(tag + ".pause"); }
     void Unpause() override { log->push_back(tag + ".unpause"); }
-};
-
-// Collects the messages sent synchronously through the hub.
-struct HubSpy : QueuedMessageListener {
-    std::vector<Message> seen;
-    bool OnMessage(const Message& message) override {
-        seen.push_back(message);
-        return false;
-    }
 };
 
 class XBaseAppTest : public ::testing::Test {
@@ -139,7 +131,7 @@ TEST_F(XBaseAppTest, NewWindowIsCentredOnTheScreen) {
 
 TEST_F(XBaseAppTest, ToggleConsoleSendsThePauseStateAndPauses) {
     RecordingApp app;
-    HubSpy spy;
+    HubRecorder spy;
     app.AddListener(&spy);
     app.ToggleConsole();
     EXPECT_TRUE(app.IsConsoleOpen());
@@ -178,7 +170,7 @@ TEST_F(XBaseAppTest, PageKeysScrollTheOpenConsole) {
 
 TEST_F(XBaseAppTest, InputEventsArePostedToTheHub) {
     RecordingApp app;
-    HubSpy spy;
+    HubRecorder spy;
     app.AddListener(&spy);
     InputEvent event;
     event.type = kInputKeyDown;

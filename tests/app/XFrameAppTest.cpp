@@ -15,6 +15,7 @@
 #include "graphics/CImageFont.h"
 #include "graphics/CPalette.h"
 #include "graphics/CWinGPage.h"
+#include "support/HubRecorder.h"
 #include "support/LogCapture.h"
 #include "text/Stream.h"
 
@@ -49,15 +50,6 @@ struct RunB : CGameState {
         asked = true;
         App().calls.push_back("B.Update");
         GetGlobalQueue().SendEvent("App.ShutDown");
-    }
-};
-
-// Everything a hub listener's inbox hands it.
-struct HubRecorder : QueuedMessageListener {
-    std::vector<Message> seen;
-    bool OnMessage(const Message& m) override {
-        seen.push_back(m);
-        return false;
     }
 };
 

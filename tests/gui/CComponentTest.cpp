@@ -29,14 +29,6 @@ protected:
         auto* w = dynamic_cast<CTestWindow*>(c);
         return w ? w->name : "none";
     }
-    static GuiMessage Mouse(uint32_t type, int x, int y, uint32_t buttons = 0) {
-        GuiMessage m;
-        m.type = type;
-        m.x = x;
-        m.y = y;
-        m.flags = buttons;
-        return m;
-    }
 
     Journal journal;
     CRecordingFrame root;

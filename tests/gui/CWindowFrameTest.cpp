@@ -15,15 +15,6 @@ GuiMessage Key(uint32_t type, uint32_t key, int mods = 0) {
     return m;
 }
 
-GuiMessage Move(int x, int y, uint32_t buttons) {
-    GuiMessage m;
-    m.type = kGuiMouseMove;
-    m.x = x;
-    m.y = y;
-    m.flags = buttons;
-    return m;
-}
-
 struct RecordingListener : IGuiListener {
     std::vector<GuiNotification> got;
     bool OnGuiEvent(const GuiNotification& n) override {
@@ -77,8 +68,8 @@ TEST(WindowFrameInput, TranslateInput) {
 }
 
 TEST_F(Frame, EmptyTreeTakesInputButHandlesNothing) {
-    EXPECT_FALSE(frame.HandleMessage(Move(10, 10, kGuiButtonLeft)));
-    EXPECT_FALSE(frame.HandleMessage(Move(10, 10, kGuiButtonRight)));
+    EXPECT_FALSE(frame.HandleMessage(Mouse(kGuiMouseMove, 10, 10, kGuiButtonLeft)));
+    EXPECT_FALSE(frame.HandleMessage(Mouse(kGuiMouseMove, 10, 10, kGuiButtonRight)));
     EXPECT_FALSE(frame.HandleMessage(Key(kGuiKeyDown, 15)));
     EXPECT_FALSE(frame.HandleMessage(Key(kGuiChar, 'a')));
     EXPECT_TRUE(frame.OnInput(1, (10 << 16) | 10, 0)) << "the input listener always answers true";
@@ -101,7 +92,7 @@ TEST_F(Frame, ButtonChangesBecomeButtonMessagesBeforeTheMove) {
     };
     for (const Step& s : steps) {
         journal.Clear();
-        frame.HandleMessage(Move(40, 30, s.buttons));
+        frame.HandleMessage(Mouse(kGuiMouseMove, 40, 30, s.buttons));
         EXPECT_EQ(journal.TypesFor("w"), s.expected) << s.buttons;
         for (const auto& e : journal.messages) {
             EXPECT_EQ(e.flags, s.buttons);

@@ -38,6 +38,16 @@ struct Journal {
     }
 };
 
+// A mouse message at x, y with the buttons held (kGuiButtonLeft ...).
+inline GuiMessage Mouse(uint32_t type, int x, int y, uint32_t buttons = 0) {
+    GuiMessage m;
+    m.type = type;
+    m.x = x;
+    m.y = y;
+    m.flags = buttons;
+    return m;
+}
+
 // A frame without a page: it keeps the current clip and origin itself, as a page would
 // (clamped to a surface of the given size), and journals every change.
 class CRecordingFrame : public CWindowFrame {
