@@ -162,6 +162,21 @@ int CSoundSystem::EffectiveAttenuation(int percent, int category) const {
     return VolumeToAttenuation(std::clamp(percent, 0, 100) * MasterFor(category) / 100);
 }
 
+void CSoundSystem::ApplyFrequency(SoundBuffer& record, int hz) {
+    record.buffer->SetFrequency(uint32_t(hz));
+    record.frequency = hz;
+}
+
+void CSoundSystem::ApplyPan(SoundBuffer& record, int pan) {
+    record.buffer->SetPan(pan * kPanScale);
+    record.pan = pan;
+}
+
+void CSoundSystem::ApplyVolume(SoundBuffer& record, int percent) const {
+    record.buffer->SetVolume(EffectiveAttenuation(percent, record.category));
+    record.volume = uint8_t(std::clamp(percent, 0, 100));
+}
+
 bool CSoundSystem::SetMasterVolume(int percent, int category) {
     if (!available) return true;
     if (percent > 100 || percent < 0) return false;
@@ -252,10 +267,8 @@ bool CSoundSystem::LoopInChannel(int id, int channel) {
     if (!sound) return false;
     if (sound->streaming) {
         // The buffer gets what the record says, not what an earlier PlaySound left on it.
-        sound->frequency = sound->defaultFrequency;
-        sound->pan = 0;
-        sound->buffer->SetFrequency(uint32_t(sound->defaultFrequency));
-        sound->buffer->SetPan(0);
+        ApplyFrequency(*sound, sound->defaultFrequency);
+        ApplyPan(*sound, 0);
         sound->buffer->SetCurrentPosition(0);
         if (sound->buffer->Play(plat::DSBPLAY_LOOPING) != plat::DS_OK) LogInfo("Play failed!");
         sound->looping = true;
@@ -292,14 +305,10 @@ bool CSoundSystem::PlaySound(int id, int volume, int pan, int frequency, bool lo
         sound->buffer->SetVolume(VolumeToAttenuation(MasterFor(sound->category)));
         sound->volume = 100;
     } else {
-        sound->buffer->SetVolume(EffectiveAttenuation(volume, sound->category));
-        sound->volume = uint8_t(std::clamp(volume, 0, 100));
+        ApplyVolume(*sound, volume);
     }
-    sound->buffer->SetPan(pan * kPanScale);
-    sound->pan = pan;
-    if (frequency == -1) frequency = sound->defaultFrequency;
-    sound->buffer->SetFrequency(uint32_t(frequency));
-    sound->frequency = frequency;
+    ApplyPan(*sound, pan);
+    ApplyFrequency(*sound, frequency == -1 ? sound->defaultFrequency : frequency);
     sound->looping = loop;
     sound->buffer->Play(loop ? plat::DSBPLAY_LOOPING : 0);
     return true;
@@ -363,12 +372,8 @@ bool CSoundSystem::PauseSound(int id) {
 
 bool CSoundSystem::SetSoundFrequency(int id, int hz) {
     if (!ReadySound(id)) return false;
-    for (SoundBuffer& channel : channels) {
-        if (channel.buffer && channel.soundId == id) {
-            channel.buffer->SetFrequency(uint32_t(hz));
-            channel.frequency = hz;
-        }
-    }
+    for (SoundBuffer& channel : channels)
+        if (channel.buffer && channel.soundId == id) ApplyFrequency(channel, hz);
     return true;
 }
 
@@ -402,16 +407,14 @@ int CSoundSystem::SoundPosition(int id) {
 bool CSoundSystem::SetSoundPan(int id, int pan) {
     SoundBuffer* sound = ReadySound(id);
     if (!sound) return false;
-    sound->buffer->SetPan(pan * kPanScale);
-    sound->pan = pan;
+    ApplyPan(*sound, pan);
     return true;
 }
 
 bool CSoundSystem::SetSoundVolume(int id, int percent) {
     SoundBuffer* sound = ReadySound(id);
     if (!sound) return false;
-    sound->buffer->SetVolume(EffectiveAttenuation(percent, sound->category));
-    sound->volume = uint8_t(std::clamp(percent, 0, 100));
+    ApplyVolume(*sound, percent);
     return true;
 }
 
@@ -423,10 +426,7 @@ int CSoundSystem::SoundVolume(int id) {
 bool CSoundSystem::SetChannelFrequency(int channel, int hz) {
     SoundBuffer* target = ReadyChannel(channel);
     if (!target) return false;
-    if (target->buffer) {
-        target->buffer->SetFrequency(uint32_t(hz));
-        target->frequency = hz;
-    }
+    if (target->buffer) ApplyFrequency(*target, hz);
     return true;
 }
 
@@ -469,20 +469,14 @@ int CSoundSystem::ChannelPos(int channel) {
 bool CSoundSystem::SetChannelPan(int channel, int pan) {
     SoundBuffer* target = ReadyChannel(channel);
     if (!target) return false;
-    if (target->buffer) {
-        target->buffer->SetPan(pan * kPanScale);
-        target->pan = pan;
-    }
+    if (target->buffer) ApplyPan(*target, pan);
     return true;
 }
 
 bool CSoundSystem::SetChannelVolume(int channel, int percent) {
     SoundBuffer* target = ReadyChannel(channel);
     if (!target) return false;
-    if (target->buffer) {
-        target->buffer->SetVolume(EffectiveAttenuation(percent, target->category));
-        target->volume = uint8_t(std::clamp(percent, 0, 100));
-    }
+    if (target->buffer) ApplyVolume(*target, percent);
     return true;
 }
 

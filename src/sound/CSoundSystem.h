@@ -180,6 +180,10 @@ private:
     int MasterFor(int category) const;
     // Table entry at percent × master(category) / 100, the index kept within the table.
     int EffectiveAttenuation(int percent, int category) const;
+    // Set on the record's buffer (which it must have) and kept in the record.
+    static void ApplyFrequency(SoundBuffer& record, int hz);
+    static void ApplyPan(SoundBuffer& record, int pan);
+    void ApplyVolume(SoundBuffer& record, int percent) const;
     // Creates the buffer for a new sound record (format from the arguments); 0 on failure.
     int AddSound(std::unique_ptr<SoundBuffer> record, int id);
     bool MakeBuffer(SoundBuffer& record, int channels, int samplesPerSecond, int blockAlign, int bitsPerSample,
