@@ -23,7 +23,9 @@ void ExpectKeys(XBasicInput& input, int first, const std::vector<KeyRow>& rows) 
     for (size_t i = 0; i < rows.size(); ++i) {
         int vkey = first + int(i);
         EXPECT_EQ(input.VKeyName(vkey), rows[i].name) << "key " << vkey;
-        if (rows[i].code) EXPECT_EQ(input.VKeyOfKey(rows[i].code), vkey) << rows[i].name;
+        if (rows[i].code) {
+            EXPECT_EQ(input.VKeyOfKey(rows[i].code), vkey) << rows[i].name;
+        }
     }
 }
 
