@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/CConsoleCanvas.h"
 #include "app/FixedStepClock.h"
 #include "events/CEventQueue.h"
 #include "graphics/CDirectXPage.h"
@@ -208,8 +209,10 @@ void XFrameApp::DrawFrame() {
         screenshotPending = false;
         SaveScreenshot(screenshotName);
     }
-    if (displayFlags & kDisplayConsoleOpen)
-        DrawConsole(GetPage(), ConsoleFont(), settings.GetInt("resy"), plat::GetTickCount());
+    if (displayFlags & kDisplayConsoleOpen) {
+        CConsoleCanvas canvas(GetPage(), ConsoleFont());
+        DrawConsole(canvas, settings.GetInt("resy"), plat::GetTickCount());
+    }
 }
 
 void XFrameApp::Present() {

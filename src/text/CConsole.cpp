@@ -4,8 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "graphics/CImageFont.h"
-
 namespace {
 constexpr uint32_t kBackspace = 8;
 constexpr uint32_t kEnter = 13;
@@ -96,15 +94,14 @@ std::pair<size_t, size_t> CConsole::ShownLines(int resy) const {
     return {end - visible, end};
 }
 
-void CConsole::DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) const {
-    if (!font || !page) return;
+void CConsole::DrawConsole(IConsoleCanvas& canvas, int resy, uint32_t tickCount) const {
     auto [first, end] = ShownLines(resy);
     int y = kFirstLineY;
     for (size_t i = first; i < end; ++i) {
-        font->PrintText(page, kMarginX, y, output[i].c_str(), PUT_AUTO, nullptr);
+        canvas.PrintLine(kMarginX, y, output[i].c_str(), false);
         y += kLineHeight;
     }
     std::string input = ">" + consoleInput;
     if ((tickCount & kCursorPeriodMask) > kCursorShownAfter) input += '_';
-    font->PrintText(page, kMarginX, resy - kInputLineGap, input.c_str(), PUT_TRANSPARENT, nullptr);
+    canvas.PrintLine(kMarginX, resy - kInputLineGap, input.c_str(), true);
 }

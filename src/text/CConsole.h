@@ -9,10 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "text/IConsoleCanvas.h"
 #include "text/Tokenizer.h"
-
-class CGfxPage;
-class CImageFont;
 
 class CConsole {
 public:
@@ -66,9 +64,8 @@ public:
 
     // Draws the overlay: the newest output lines that fit above resy - 30 (or, scrolled back,
     // the page ending that many lines earlier), oldest of them at (4, 4), 15 pixels apart; then ">" + input at (4, resy
-    // - 15) with a cursor "_" shown while (tickCount & 1023) > 512. Does nothing without a font or a page. The font is
-    // not const because drawing may convert its glyph images to the page depth.
-    void DrawConsole(CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) const;
+    // - 15), keyed, with a cursor "_" shown while (tickCount & 1023) > 512.
+    void DrawConsole(IConsoleCanvas& canvas, int resy, uint32_t tickCount) const;
 
 protected:
     std::deque<std::string> output;  // oldest first

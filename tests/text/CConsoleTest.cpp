@@ -3,12 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "app/CConsoleCanvas.h"
 #include "graphics/CImage.h"
 #include "graphics/CImageFont.h"
 #include "graphics/CWinGPage.h"
 #include "text/CConsole.h"
 
 namespace {
+
+// The overlay as the application draws it: over a page and the console font.
+void DrawOverlay(const CConsole& console, CGfxPage* page, CImageFont* font, int resy, uint32_t tickCount) {
+    CConsoleCanvas canvas(page, font);
+    console.DrawConsole(canvas, resy, tickCount);
+}
 
 // Records what reaches HandleCommand.
 class RecordingConsole : public CConsole {
@@ -121,7 +128,7 @@ protected:
 
 TEST_F(Overlay, LinesStartAtFourAndAre15Apart) {
     for (int i = 0; i < 3; ++i) console.Print("L");
-    console.DrawConsole(&page, &font, kResy, 0);
+    DrawOverlay(console, &page, &font, kResy, 0);
     for (int y : {4, 19, 34}) EXPECT_EQ(At(4, y), kLine) << y;
     EXPECT_EQ(At(4, 3), 0u);
     EXPECT_EQ(At(4, 7), 0u);  // a 3-pixel glyph ends at row 6
@@ -144,7 +151,7 @@ protected:
     std::vector<int> Shown() {
         CWinGPage fresh;
         EXPECT_TRUE(fresh.Create(0, 640, kResy, 32));
-        console.DrawConsole(&fresh, &font, kResy, 0);
+        DrawOverlay(console, &fresh, &font, kResy, 0);
         std::vector<int> lines;
         for (int y = 4; y < kResy - 30; y += 15)
             lines.push_back(int(fresh.GetPixel(4, y) & 0xFFFFFF) - int(ColourOf(0)));
@@ -165,7 +172,7 @@ TEST_F(ScrolledOverlay, ShowsTheNewestLinesThatFit) {
     EXPECT_EQ(Shown(), Run(42, 18));
     CWinGPage fresh;
     ASSERT_TRUE(fresh.Create(0, 640, kResy, 32));
-    console.DrawConsole(&fresh, &font, kResy, 0);
+    DrawOverlay(console, &fresh, &font, kResy, 0);
     EXPECT_EQ(fresh.GetPixel(4, 4 + 15 * 18) & 0xFFFFFF, 0u);  // y = 274 >= 300 - 30: nothing
 }
 
@@ -217,7 +224,7 @@ TEST(CConsole, FewLinesNeitherScrollNorMove) {
 
 TEST_F(Overlay, InputLineWithBlinkingCursor) {
     console.TypeCharacter('a');
-    console.DrawConsole(&page, &font, kResy, 513);
+    DrawOverlay(console, &page, &font, kResy, 513);
     const int y = kResy - 15;
     EXPECT_EQ(At(4, y), kPrompt);
     EXPECT_EQ(At(6, y), kLine);  // the typed 'a' after '>' and one pixel of spacing
@@ -225,14 +232,14 @@ TEST_F(Overlay, InputLineWithBlinkingCursor) {
 
     CWinGPage dark;
     ASSERT_TRUE(dark.Create(0, 640, kResy, 32));
-    console.DrawConsole(&dark, &font, kResy, 1024 + 512);  // (t & 1023) == 512: hidden
+    DrawOverlay(console, &dark, &font, kResy, 1024 + 512);  // (t & 1023) == 512: hidden
     EXPECT_EQ(dark.GetPixel(6, y) & 0xFFFFFF, kLine);
     EXPECT_EQ(dark.GetPixel(8, y) & 0xFFFFFF, 0u);
 }
 
 TEST_F(Overlay, NothingWithoutAFont) {
     console.Print("L");
-    console.DrawConsole(&page, nullptr, kResy, 600);
+    DrawOverlay(console, &page, nullptr, kResy, 600);
     EXPECT_EQ(At(4, 4), 0u);
     EXPECT_EQ(At(4, kResy - 15), 0u);
 }
