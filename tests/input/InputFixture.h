@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/InputDevices.h"
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 #include "text/Log.h"
 
 struct EventRecorder : IInputListener {

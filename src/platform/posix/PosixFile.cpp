@@ -8,13 +8,6 @@
 
 namespace plat {
 
-std::string NativePath(const char* path) {
-    std::string native = path ? path : "";
-    for (char& c : native)
-        if (c == '\\') c = '/';
-    return native;
-}
-
 FileHandle OpenFile(const char* path, int mode) {
     if (!path) return kInvalidFile;
     int flags = 0;

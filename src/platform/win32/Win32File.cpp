@@ -12,13 +12,6 @@ HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(static_cast<i
 constexpr size_t kMaxChunk = size_t(1) << 30;
 }  // namespace
 
-std::string NativePath(const char* path) {
-    std::string native = path ? path : "";
-    for (char& c : native)
-        if (c == '\\') c = '/';
-    return native;
-}
-
 FileHandle OpenFile(const char* path, int mode) {
     if (!path) return kInvalidFile;
     DWORD access = 0, disposition = 0;
