@@ -18,6 +18,7 @@
 
 #include "platform/AudioMixer.h"
 #include "platform/Clock.h"
+#include "platform/MixerBuffer.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessControls.h"
 #include "sound/CSoundSystem.h"

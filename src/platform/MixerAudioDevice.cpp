@@ -1,5 +1,8 @@
 #include "platform/MixerAudioDevice.h"
 
+#include "platform/MixerBuffer.h"
+#include "platform/MixerListener.h"
+
 namespace plat {
 
 AudioResult MixerAudioDevice::SetCooperativeLevel(HWND, uint32_t level) {
