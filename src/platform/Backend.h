@@ -20,6 +20,25 @@ class WindowBackend;
 // Counter ticks per second of a virtual clock, and of the recorded clock: microseconds.
 constexpr int64_t kVirtualCounterFrequency = 1000000;
 
+// The hooks of a clock.
+struct ClockDriver {
+    // A virtual clock moves only when Sleep moves it, so a recorded clock on top of it has
+    // nothing to add but its marks.
+    bool isVirtual;
+    // Milliseconds since the start, wrapping at 2^32.
+    uint32_t (*tickCount)();
+    bool (*performanceCounter)(int64_t& count);
+    bool (*performanceFrequency)(int64_t& frequency);
+    // Binds the calling thread to the lowest CPU it may use; true when it is done (or moot).
+    bool (*bindThreadToLowestCpu)();
+    void (*sleep)(uint32_t ms);
+};
+
+// The operating system's real clock (platform/SystemClock.h), for the play backends.
+namespace os {
+extern const ClockDriver kClock;
+}
+
 struct Backend {
     // The name SelectBackend knows it by, also shown in log lines and --help.
     const char* name;
@@ -45,16 +64,8 @@ struct Backend {
     // hook never looks (the built-in face is taken at once).
     std::unique_ptr<FontFace> (*openFontFace)(const char* family, int cellHeight, bool bold);
 
-    // The clock. A virtual clock moves only when Sleep moves it, so a recorded clock on top
-    // of it has nothing to add but its marks.
-    bool virtualClock;
-    // Milliseconds since the start, wrapping at 2^32.
-    uint32_t (*tickCount)();
-    bool (*performanceCounter)(int64_t& count);
-    bool (*performanceFrequency)(int64_t& frequency);
-    // Binds the calling thread to the lowest CPU it may use; true when it is done (or moot).
-    bool (*bindThreadToLowestCpu)();
-    void (*sleep)(uint32_t ms);
+    // The clock behind platform/Clock.h.
+    const ClockDriver* clock;
 };
 
 // The table of the backend in use: headless until SelectBackend picks another.

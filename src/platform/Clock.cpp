@@ -6,7 +6,8 @@
 
 namespace plat {
 namespace {
-bool Virtual() { return ActiveBackend().virtualClock; }
+const ClockDriver& Driver() { return *ActiveBackend().clock; }
+bool Virtual() { return Driver().isVirtual; }
 
 // The recorded clock: the milliseconds shown to the program, and the real start. Atomic
 // because the sound thread of the SDL backend may read the clock too.
@@ -16,8 +17,8 @@ int64_t g_recordStartNanos = 0;
 
 int64_t RealNanos() {
     int64_t count = 0, frequency = 1;
-    ActiveBackend().performanceCounter(count);
-    ActiveBackend().performanceFrequency(frequency);
+    Driver().performanceCounter(count);
+    Driver().performanceFrequency(frequency);
     return int64_t(double(count) * 1e9 / double(frequency));
 }
 
@@ -26,7 +27,7 @@ bool Recorded() { return g_recorded.load(std::memory_order_relaxed) && !Virtual(
 
 void StartRecordedClock() {
     g_recordStartNanos = RealNanos();
-    g_recordedMs = Virtual() ? ActiveBackend().tickCount() : 0;
+    g_recordedMs = Virtual() ? Driver().tickCount() : 0;
     g_recorded = true;
 }
 
@@ -34,7 +35,7 @@ uint32_t MarkPass() {
     uint32_t before = g_recordedMs;
     uint32_t now;
     if (Virtual()) {
-        now = ActiveBackend().tickCount();
+        now = Driver().tickCount();
     } else {
         now = uint32_t((RealNanos() - g_recordStartNanos) / 1000000);
         if (int32_t(now - before) < 0) now = before;  // Sleep moved it past the real time
@@ -45,7 +46,7 @@ uint32_t MarkPass() {
 
 uint32_t GetTickCount() {
     if (Recorded()) return g_recordedMs;
-    return ActiveBackend().tickCount();
+    return Driver().tickCount();
 }
 
 uint32_t TimeGetTime() { return GetTickCount(); }
@@ -55,20 +56,20 @@ bool QueryPerformanceCounter(int64_t& count) {
         count = int64_t(g_recordedMs.load()) * 1000;
         return true;
     }
-    return ActiveBackend().performanceCounter(count);
+    return Driver().performanceCounter(count);
 }
 
 bool QueryPerformanceFrequency(int64_t& frequency) {
-    if (!Recorded()) return ActiveBackend().performanceFrequency(frequency);
+    if (!Recorded()) return Driver().performanceFrequency(frequency);
     frequency = kVirtualCounterFrequency;
     return true;
 }
 
-bool BindThreadToLowestCpu() { return ActiveBackend().bindThreadToLowestCpu(); }
+bool BindThreadToLowestCpu() { return Driver().bindThreadToLowestCpu(); }
 
 void Sleep(uint32_t ms) {
     if (g_recorded) g_recordedMs += ms;
-    ActiveBackend().sleep(ms);
+    Driver().sleep(ms);
 }
 
 }  // namespace plat

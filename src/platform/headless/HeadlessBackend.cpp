@@ -7,17 +7,9 @@
 
 namespace plat::headless {
 
-extern const Backend kBackend;
-const Backend kBackend = {
-    .name = "headless",
-    .window = HeadlessWindowBackend,
-    .presentToWindow = PresentToWindowInMemory,
-    .openFullscreen = OpenFullscreenInMemory,
-    .createAudioDevice = CreateHeadlessAudioDevice,
-    .createInputSystem = CreateHeadlessInputSystem,
-    // Nobody sees a headless window, and loading the font libraries would cost every start.
-    .openFontFace = nullptr,
-    .virtualClock = true,
+namespace {
+const ClockDriver kVirtualClock = {
+    .isVirtual = true,
     .tickCount = VirtualTickCount,
     .performanceCounter =
         [](int64_t& count) {
@@ -32,6 +24,21 @@ const Backend kBackend = {
     // Test programs run side by side; bound, they would all crowd onto the first CPU.
     .bindThreadToLowestCpu = [] { return true; },
     .sleep = AdvanceClock,
+};
+}  // namespace
+
+// Listed by the registry in Platform.cpp.
+extern const Backend kBackend;
+const Backend kBackend = {
+    .name = "headless",
+    .window = HeadlessWindowBackend,
+    .presentToWindow = PresentToWindowInMemory,
+    .openFullscreen = OpenFullscreenInMemory,
+    .createAudioDevice = CreateHeadlessAudioDevice,
+    .createInputSystem = CreateHeadlessInputSystem,
+    // Nobody sees a headless window, and loading the font libraries would cost every start.
+    .openFontFace = nullptr,
+    .clock = &kVirtualClock,
 };
 
 }  // namespace plat::headless

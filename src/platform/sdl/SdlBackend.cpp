@@ -3,11 +3,11 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include "platform/Backend.h"
-#include "platform/SystemClock.h"
 #include "platform/TextRasterizer.h"
 
 namespace plat::sdl {
 
+// Listed by the registry in Platform.cpp.
 extern const Backend kBackend;
 const Backend kBackend = {
     .name = "sdl",
@@ -17,12 +17,7 @@ const Backend kBackend = {
     .createAudioDevice = CreateSdlAudioDevice,
     .createInputSystem = CreateSdlInputSystem,
     .openFontFace = OpenFontFace,
-    .virtualClock = false,
-    .tickCount = os::GetTickCount,
-    .performanceCounter = os::QueryPerformanceCounter,
-    .performanceFrequency = os::QueryPerformanceFrequency,
-    .bindThreadToLowestCpu = os::BindThreadToLowestCpu,
-    .sleep = os::Sleep,
+    .clock = &os::kClock,
 };
 
 }  // namespace plat::sdl

@@ -3,11 +3,11 @@
 #include "platform/win32/Win32Backend.h"
 
 #include "platform/Backend.h"
-#include "platform/SystemClock.h"
 #include "platform/TextRasterizer.h"
 
 namespace plat::win32 {
 
+// Listed by the registry in Platform.cpp.
 extern const Backend kBackend;
 const Backend kBackend = {
     .name = "win32",
@@ -17,12 +17,7 @@ const Backend kBackend = {
     .createAudioDevice = CreateDirectSoundDevice,
     .createInputSystem = CreateDirectInputSystem,
     .openFontFace = OpenFontFace,
-    .virtualClock = false,
-    .tickCount = os::GetTickCount,
-    .performanceCounter = os::QueryPerformanceCounter,
-    .performanceFrequency = os::QueryPerformanceFrequency,
-    .bindThreadToLowestCpu = os::BindThreadToLowestCpu,
-    .sleep = os::Sleep,
+    .clock = &os::kClock,
 };
 
 }  // namespace plat::win32
