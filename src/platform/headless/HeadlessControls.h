@@ -1,6 +1,7 @@
 // The headless backend's controls: what tests, fuzz targets and the script harness use to
-// play the desktop, the user, the clock, the display and the sound card. Framework code never
-// includes this; a play build has it only because those tools run headless too.
+// play the desktop, the user, the clock, the display and the sound card. Framework code does
+// not include this header; what it controls is described in the public header named with each
+// group.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@
 
 namespace plat::headless {
 
-// ---- The virtual clock (platform/Clock.h) ---------------------------------
+// ---- The virtual clock (platform/Clock.h) ----------------------------------------------------
 
 // Moves the virtual clock on; tick count and performance counter follow.
 void AdvanceClock(uint32_t ms);
@@ -23,7 +24,7 @@ void AdvanceClock(uint32_t ms);
 // virtual clock starts at 0.
 void SetClock(uint32_t ms);
 
-// ---- The display (platform/Display.h) -------------------------------------
+// ---- The display (platform/Display.h) --------------------------------------------------------
 
 // The last picture presented to a window or flipped in full screen, as the page held it.
 struct Frame {
@@ -47,7 +48,7 @@ void LoseFullscreen();
 // Forgets the last frame and puts the switches above back to their defaults.
 void ResetDisplay();
 
-// ---- The desktop and the user, as tests and scripts play them (platform/WindowSystem.h) ----
+// ---- The desktop and the user, as tests and scripts play them (platform/WindowSystem.h) ------
 
 // Forgets every window, class, queued message, pending quit and paint, the active window,
 // the cursor and the settings below (back to a 1024 x 768 screen, delay 1, speed 31).
@@ -88,7 +89,7 @@ bool InjectResize(HWND window, int width, int height);
 // The last message box shown, as "caption: text"; "" when none.
 const std::string& LastMessageBox();
 
-// ---- The input devices (platform/InputDevices.h) --------------------------
+// ---- The input devices (platform/InputDevices.h) ---------------------------------------------
 
 // Scripted devices. State changes show in the next GetDeviceState; nothing here posts window
 // messages (the script runner posts those through the window system). Keyboard scan codes
@@ -125,7 +126,7 @@ void SetJoystickHat(int joystick, int hat, uint32_t hundredthsOfDegrees);
 // Makes CreateInputSystem fail (or work again), as a system without input would.
 void SetInputSystemAvailable(bool available);
 
-// ---- The sound card (platform/Audio.h) ------------------------------------
+// ---- The sound card (platform/Audio.h) -------------------------------------------------------
 
 // What the next CreateAudioDevice answers (DS_OK, DSERR_NODRIVER, DSERR_ALLOCATED, …); DS_OK by default.
 void SetAudioOutcome(AudioResult result);
