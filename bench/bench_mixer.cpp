@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/AudioMixer.h"
+#include "platform/MixerBuffer.h"
 
 namespace {
 
@@ -85,9 +86,9 @@ constexpr int kReferenceGainBits = 12;
 struct ReferenceVoice {
     std::vector<uint8_t> bytes;
     int channels, bits;
-    uint32_t end;       // frames, 16.16
-    uint32_t step;      // 16.16
-    uint32_t position;  // 16.16
+    uint32_t end;                 // frames, 16.16
+    uint32_t step;                // 16.16
+    uint32_t position;            // 16.16
     int32_t gainLeft, gainRight;  // Q12
 };
 

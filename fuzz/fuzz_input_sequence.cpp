@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/InputDevices.h"
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 #include "text/Stream.h"
 
 namespace {
@@ -47,7 +48,9 @@ struct Recorded {
     std::abort();
 }
 
-plat::LRESULT Plain(plat::HWND w, uint32_t m, plat::WPARAM wp, plat::LPARAM lp) { return plat::DefWindowProc(w, m, wp, lp); }
+plat::LRESULT Plain(plat::HWND w, uint32_t m, plat::WPARAM wp, plat::LPARAM lp) {
+    return plat::DefWindowProc(w, m, wp, lp);
+}
 
 plat::HWND Window() {
     static plat::HWND window = [] {
@@ -71,9 +74,9 @@ struct KeyInfo {
     int vkey;
     int device;  // 0 keyboard, 1 mouse, 2 joystick
     Source source;
-    int which;   // scan code, button, axis (mouse: 0 X, 1 Y, 2 wheel), hat
+    int which;  // scan code, button, axis (mouse: 0 X, 1 Y, 2 wheel), hat
     int direction;
-    int code;    // key code carried, 0 none
+    int code;  // key code carried, 0 none
 };
 
 struct ModelKey {
@@ -192,15 +195,15 @@ private:
     // What a handler or listener does to the real input.
     void Perform(Act act, HandlerSlot* slot) {
         switch (act) {
-            case Act::Count: break;
-            case Act::Release: input->Release(); break;
-            case Act::Renew:
-                input->Release();
-                if (!input->Initialize(nullptr, window)) Fail("initialize again");
-                break;
-            case Act::RemoveSelf:
-                if (slot) input->RemoveKeyHandler(MakeHandler(*slot));
-                break;
+        case Act::Count: break;
+        case Act::Release: input->Release(); break;
+        case Act::Renew:
+            input->Release();
+            if (!input->Initialize(nullptr, window)) Fail("initialize again");
+            break;
+        case Act::RemoveSelf:
+            if (slot) input->RemoveKeyHandler(MakeHandler(*slot));
+            break;
         }
     }
 
@@ -227,12 +230,12 @@ private:
     // What an action does to the model; false when the keys are gone or new.
     bool ApplyModelAct(Act act) {
         switch (act) {
-            case Act::Release: ModelRelease(); return false;
-            case Act::Renew:
-                ModelRelease();
-                ModelInitialize();
-                return false;
-            default: return true;
+        case Act::Release: ModelRelease(); return false;
+        case Act::Renew:
+            ModelRelease();
+            ModelInitialize();
+            return false;
+        default: return true;
         }
     }
 
@@ -292,9 +295,7 @@ private:
 
     // The devices and the window drive keys this way: a press made between two readings stays
     // down through the next one, its release held back until then.
-    bool Due(const ModelKey& k) const {
-        return readings > k.holdThrough || (readings == k.holdThrough && !inUpdate);
-    }
+    bool Due(const ModelKey& k) const { return readings > k.holdThrough || (readings == k.holdThrough && !inUpdate); }
     bool ModelDrive(const KeyInfo& info, bool down) {
         ModelKey& k = state[info.vkey];
         if (!down) {
@@ -315,16 +316,16 @@ private:
     // Times each button went down, as the headless devices count them.
     uint32_t& Presses(const KeyInfo& k) {
         switch (k.source) {
-            case Source::Key: return keyPresses[k.which];
-            case Source::MouseButton: return mousePresses[k.which];
-            default: return joyPresses[k.which];
+        case Source::Key: return keyPresses[k.which];
+        case Source::MouseButton: return mousePresses[k.which];
+        default: return joyPresses[k.which];
         }
     }
     uint32_t& SeenPresses(const KeyInfo& k) {
         switch (k.source) {
-            case Source::Key: return seenKeyPresses[k.which];
-            case Source::MouseButton: return seenMousePresses[k.which];
-            default: return seenJoyPresses[k.which];
+        case Source::Key: return seenKeyPresses[k.which];
+        case Source::MouseButton: return seenMousePresses[k.which];
+        default: return seenJoyPresses[k.which];
         }
     }
     static bool IsButton(const KeyInfo& k) {
@@ -339,28 +340,28 @@ private:
     }
     bool Current(const KeyInfo& k, const std::vector<int32_t>& motion) {
         switch (k.source) {
-            case Source::Key: return keyDown[k.which];
-            case Source::MouseButton: return mouseDown[k.which];
-            case Source::JoyButton: return joyButton[k.which];
-            case Source::MouseAxis: {
-                int64_t d = int64_t(motion[k.which]) - lastMotion[k.which];
-                bool moved = d > kRelativeThreshold || -d > kRelativeThreshold;
-                return moved && (k.direction == 0 ? d < 0 : d >= 0);
+        case Source::Key: return keyDown[k.which];
+        case Source::MouseButton: return mouseDown[k.which];
+        case Source::JoyButton: return joyButton[k.which];
+        case Source::MouseAxis: {
+            int64_t d = int64_t(motion[k.which]) - lastMotion[k.which];
+            bool moved = d > kRelativeThreshold || -d > kRelativeThreshold;
+            return moved && (k.direction == 0 ? d < 0 : d >= 0);
+        }
+        case Source::JoyAxis: {
+            int32_t v = joyAxis[k.which];
+            return k.direction == 0 ? v < kAxisHalf - kDeadZone : v > kAxisHalf + kDeadZone;
+        }
+        case Source::Hat: {
+            if ((hat & 0xFFFF) == 0xFFFF) return false;
+            uint32_t deg = hat / 100;
+            switch (k.direction) {
+            case 0: return deg >= 225 && deg <= 315;
+            case 1: return deg >= 45 && deg <= 135;
+            case 2: return deg <= 45 || deg >= 315;
+            default: return deg >= 135 && deg <= 225;
             }
-            case Source::JoyAxis: {
-                int32_t v = joyAxis[k.which];
-                return k.direction == 0 ? v < kAxisHalf - kDeadZone : v > kAxisHalf + kDeadZone;
-            }
-            case Source::Hat: {
-                if ((hat & 0xFFFF) == 0xFFFF) return false;
-                uint32_t deg = hat / 100;
-                switch (k.direction) {
-                    case 0: return deg >= 225 && deg <= 315;
-                    case 1: return deg >= 45 && deg <= 135;
-                    case 2: return deg <= 45 || deg >= 315;
-                    default: return deg >= 135 && deg <= 225;
-                }
-            }
+        }
         }
         return false;
     }
@@ -433,162 +434,162 @@ private:
     void Step(FuzzBytes& in) {
         int op = in.Pick(14);
         switch (op) {
-            case 0: {
-                int scan = kPressable[in.Pick(int(std::size(kPressable)))];
-                bool down = in.Next() & 1;
-                if (down && !keyDown[scan]) ++keyPresses[scan];
-                keyDown[scan] = down;
-                down ? hl::PressKey(scan) : hl::ReleaseKey(scan);
-                break;
+        case 0: {
+            int scan = kPressable[in.Pick(int(std::size(kPressable)))];
+            bool down = in.Next() & 1;
+            if (down && !keyDown[scan]) ++keyPresses[scan];
+            keyDown[scan] = down;
+            down ? hl::PressKey(scan) : hl::ReleaseKey(scan);
+            break;
+        }
+        case 1: {
+            int b = in.Pick(kMouseButtons);
+            bool down = in.Next() & 1;
+            if (down && !mouseDown[b]) ++mousePresses[b];
+            mouseDown[b] = down;
+            hl::SetMouseButton(b, mouseDown[b]);
+            break;
+        }
+        case 2: {
+            int dx = kMotion[in.Pick(int(std::size(kMotion)))], dy = kMotion[in.Pick(int(std::size(kMotion)))];
+            total[0] += dx;
+            total[1] += dy;
+            hl::MoveMouse(dx, dy);
+            if (in.Next() & 1) {
+                total[2] += 120;
+                hl::TurnWheel(120);
             }
-            case 1: {
-                int b = in.Pick(kMouseButtons);
-                bool down = in.Next() & 1;
-                if (down && !mouseDown[b]) ++mousePresses[b];
-                mouseDown[b] = down;
-                hl::SetMouseButton(b, mouseDown[b]);
-                break;
-            }
-            case 2: {
-                int dx = kMotion[in.Pick(int(std::size(kMotion)))], dy = kMotion[in.Pick(int(std::size(kMotion)))];
-                total[0] += dx;
-                total[1] += dy;
-                hl::MoveMouse(dx, dy);
-                if (in.Next() & 1) {
-                    total[2] += 120;
-                    hl::TurnWheel(120);
-                }
-                break;
-            }
-            case 3: {
-                int axis = in.Pick(2);
-                joyAxis[axis] = kAxisValues[in.Pick(int(std::size(kAxisValues)))];
-                hl::SetJoystickAxis(0, axis, joyAxis[axis]);
-                break;
-            }
-            case 4: {
-                int b = in.Pick(kJoyButtons);
-                bool down = in.Next() & 1;
-                if (down && !joyButton[b]) ++joyPresses[b];
-                joyButton[b] = down;
-                hl::SetJoystickButton(0, b, joyButton[b]);
-                break;
-            }
-            case 5:
-                hat = kHatValues[in.Pick(int(std::size(kHatValues)))];
-                hl::SetJoystickHat(0, 0, hat);
-                break;
-            case 6:
-            case 7: {
-                static const uint32_t kSteps[] = {0, 10, 28, 100, 250, 400};
-                now += kSteps[in.Pick(int(std::size(kSteps)))];
-                plat::headless::SetClock(now);
-                // The model first, with the callbacks it predicts; then the real frame.
-                bool wasInitialized = initialized;
-                ModelUpdate();
-                if (input->Update() != wasInitialized) Fail("update answer", wasInitialized);
-                break;
-            }
-            case 8: {
-                const KeyInfo& k = keys[size_t(in.Pick(int(keys.size())))];
-                int kind = 1 + in.Pick(3);
-                Act act = Act(in.Pick(4));
-                slots.push_back(std::make_unique<HandlerSlot>(HandlerSlot{k.vkey, kind, act}));
-                input->AddKeyHandler(MakeHandler(*slots.back()), k.vkey, kind);
-                modelHandlers[{k.vkey, kind}] = act;
-                break;
-            }
-            case 9: {
-                const KeyInfo& k = keys[size_t(in.Pick(int(keys.size())))];
-                int type = kInputKeyDown + in.Pick(4);
-                int value = (type == kInputKeyDown || type == kInputKeyUp) ? k.code : k.vkey;
-                Act act = Act(1 + in.Pick(2));
-                rules.push_back({type, value, act});
-                modelRules.push_back({type, value, act});
-                break;
-            }
-            case 10: {
-                // Activation and mouse messages reach the input only while it is hooked.
-                int what = in.Pick(3);
-                if (what == 0) {
-                    bool on = in.Next() & 1;
-                    plat::SendMessage(window, plat::WM_ACTIVATE, on ? plat::WA_ACTIVE : plat::WA_INACTIVE, 0);
-                    if (initialized) {
-                        active = on;
-                        for (int d = 0; d < 3; ++d) {
-                            if (on && !acquired[size_t(d)]) Acquire(d);
-                            if (!on) acquired[size_t(d)] = false;
-                        }
+            break;
+        }
+        case 3: {
+            int axis = in.Pick(2);
+            joyAxis[axis] = kAxisValues[in.Pick(int(std::size(kAxisValues)))];
+            hl::SetJoystickAxis(0, axis, joyAxis[axis]);
+            break;
+        }
+        case 4: {
+            int b = in.Pick(kJoyButtons);
+            bool down = in.Next() & 1;
+            if (down && !joyButton[b]) ++joyPresses[b];
+            joyButton[b] = down;
+            hl::SetJoystickButton(0, b, joyButton[b]);
+            break;
+        }
+        case 5:
+            hat = kHatValues[in.Pick(int(std::size(kHatValues)))];
+            hl::SetJoystickHat(0, 0, hat);
+            break;
+        case 6:
+        case 7: {
+            static const uint32_t kSteps[] = {0, 10, 28, 100, 250, 400};
+            now += kSteps[in.Pick(int(std::size(kSteps)))];
+            plat::headless::SetClock(now);
+            // The model first, with the callbacks it predicts; then the real frame.
+            bool wasInitialized = initialized;
+            ModelUpdate();
+            if (input->Update() != wasInitialized) Fail("update answer", wasInitialized);
+            break;
+        }
+        case 8: {
+            const KeyInfo& k = keys[size_t(in.Pick(int(keys.size())))];
+            int kind = 1 + in.Pick(3);
+            Act act = Act(in.Pick(4));
+            slots.push_back(std::make_unique<HandlerSlot>(HandlerSlot{k.vkey, kind, act}));
+            input->AddKeyHandler(MakeHandler(*slots.back()), k.vkey, kind);
+            modelHandlers[{k.vkey, kind}] = act;
+            break;
+        }
+        case 9: {
+            const KeyInfo& k = keys[size_t(in.Pick(int(keys.size())))];
+            int type = kInputKeyDown + in.Pick(4);
+            int value = (type == kInputKeyDown || type == kInputKeyUp) ? k.code : k.vkey;
+            Act act = Act(1 + in.Pick(2));
+            rules.push_back({type, value, act});
+            modelRules.push_back({type, value, act});
+            break;
+        }
+        case 10: {
+            // Activation and mouse messages reach the input only while it is hooked.
+            int what = in.Pick(3);
+            if (what == 0) {
+                bool on = in.Next() & 1;
+                plat::SendMessage(window, plat::WM_ACTIVATE, on ? plat::WA_ACTIVE : plat::WA_INACTIVE, 0);
+                if (initialized) {
+                    active = on;
+                    for (int d = 0; d < 3; ++d) {
+                        if (on && !acquired[size_t(d)]) Acquire(d);
+                        if (!on) acquired[size_t(d)] = false;
                     }
-                } else {
-                    int mask = in.Pick(8);
-                    static const plat::WPARAM kBits[] = {plat::MK_LBUTTON, plat::MK_RBUTTON, plat::MK_MBUTTON};
-                    plat::WPARAM wParam = 0;
-                    for (int b = 0; b < 3; ++b)
-                        if (mask & (1 << b)) wParam |= kBits[b];
-                    // A handler may release the input (the rest find no key) or make it anew (the
-                    // rest drive the new keys).
-                    for (int b = 0; b < 3 && initialized; ++b) ModelDrive(*Find(buttonKeys[size_t(b)]), (mask >> b) & 1);
-                    plat::SendMessage(window, plat::WM_LBUTTONDOWN, wParam, 0);
                 }
+            } else {
+                int mask = in.Pick(8);
+                static const plat::WPARAM kBits[] = {plat::MK_LBUTTON, plat::MK_RBUTTON, plat::MK_MBUTTON};
+                plat::WPARAM wParam = 0;
+                for (int b = 0; b < 3; ++b)
+                    if (mask & (1 << b)) wParam |= kBits[b];
+                // A handler may release the input (the rest find no key) or make it anew (the
+                // rest drive the new keys).
+                for (int b = 0; b < 3 && initialized; ++b) ModelDrive(*Find(buttonKeys[size_t(b)]), (mask >> b) & 1);
+                plat::SendMessage(window, plat::WM_LBUTTONDOWN, wParam, 0);
+            }
+            break;
+        }
+        case 11: {
+            const KeyInfo& k = keys[size_t(in.Pick(int(keys.size())))];
+            int q = in.Pick(3);
+            if (!initialized) {
+                if (q == 0 && input->ReleasedVKeyPressed(k.vkey)) Fail("query while released");
                 break;
             }
-            case 11: {
-                const KeyInfo& k = keys[size_t(in.Pick(int(keys.size())))];
-                int q = in.Pick(3);
-                if (!initialized) {
-                    if (q == 0 && input->ReleasedVKeyPressed(k.vkey)) Fail("query while released");
-                    break;
+            ModelKey& m = state[k.vkey];
+            if (q == 0) {
+                bool want = m.pressed && m.released;
+                if (want) m.released = false;
+                if (input->ReleasedVKeyPressed(k.vkey) != want) Fail("ReleasedVKeyPressed", k.vkey);
+            } else if (q == 1) {
+                if (m.pressed) m.released = false;
+                input->VKeySetReleaseFlag(k.vkey);
+            } else {
+                for (int vkey : buttonKeys) {
+                    state[vkey].pressed = false;
+                    state[vkey].releaseHeld = false;
                 }
-                ModelKey& m = state[k.vkey];
-                if (q == 0) {
-                    bool want = m.pressed && m.released;
-                    if (want) m.released = false;
-                    if (input->ReleasedVKeyPressed(k.vkey) != want) Fail("ReleasedVKeyPressed", k.vkey);
-                } else if (q == 1) {
-                    if (m.pressed) m.released = false;
-                    input->VKeySetReleaseFlag(k.vkey);
-                } else {
-                    for (int vkey : buttonKeys) {
-                        state[vkey].pressed = false;
-                        state[vkey].releaseHeld = false;
-                    }
-                    input->ClearMouseButtons();
-                }
-                break;
+                input->ClearMouseButtons();
             }
-            case 12: {
-                if (in.Next() & 1) {
-                    input->Release();
-                    ModelRelease();
-                } else if (!initialized) {
-                    if (!input->Initialize(nullptr, window)) Fail("initialize again");
-                    ModelInitialize();
-                }
-                break;
+            break;
+        }
+        case 12: {
+            if (in.Next() & 1) {
+                input->Release();
+                ModelRelease();
+            } else if (!initialized) {
+                if (!input->Initialize(nullptr, window)) Fail("initialize again");
+                ModelInitialize();
             }
-            case 13: {
-                // Bindings to any key of any direction survive saving and loading.
-                const KeyInfo& k = keys[size_t(in.Pick(int(keys.size())))];
-                int id = in.Pick(8) - 2;
-                input->BindVKey(id, k.vkey);
-                modelBindings[id] = k.vkey;
-                MemoryStream out;
-                out.OpenMemory(nullptr, 0, kStreamWrite);
-                if (!input->SaveVKeyBindings(out)) Fail("save");
-                std::vector<uint8_t> bytes = out.Written();
-                MemoryStream back;
-                back.OpenMemory(bytes.data(), bytes.size(), kStreamRead);
-                input->LoadVKeyBindings(back);
-                if (!initialized) modelBindings.clear();
-                for (int i = -2; i < 6; ++i) {
-                    auto it = modelBindings.find(i);
-                    int want = it == modelBindings.end() ? 0 : it->second;
-                    if (input->BoundVKey(i) != want) Fail("binding", i, input->BoundVKey(i));
-                }
-                if (back.Tell() != int64_t(bytes.size())) Fail("bindings left bytes unread");
-                break;
+            break;
+        }
+        case 13: {
+            // Bindings to any key of any direction survive saving and loading.
+            const KeyInfo& k = keys[size_t(in.Pick(int(keys.size())))];
+            int id = in.Pick(8) - 2;
+            input->BindVKey(id, k.vkey);
+            modelBindings[id] = k.vkey;
+            MemoryStream out;
+            out.OpenMemory(nullptr, 0, kStreamWrite);
+            if (!input->SaveVKeyBindings(out)) Fail("save");
+            std::vector<uint8_t> bytes = out.Written();
+            MemoryStream back;
+            back.OpenMemory(bytes.data(), bytes.size(), kStreamRead);
+            input->LoadVKeyBindings(back);
+            if (!initialized) modelBindings.clear();
+            for (int i = -2; i < 6; ++i) {
+                auto it = modelBindings.find(i);
+                int want = it == modelBindings.end() ? 0 : it->second;
+                if (input->BoundVKey(i) != want) Fail("binding", i, input->BoundVKey(i));
             }
+            if (back.Tell() != int64_t(bytes.size())) Fail("bindings left bytes unread");
+            break;
+        }
         }
     }
     const KeyInfo* Find(int vkey) const {

@@ -19,7 +19,9 @@
 #include "FuzzSoundService.h"
 #include "platform/AudioMixer.h"
 #include "platform/Clock.h"
+#include "platform/MixerBuffer.h"
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessControls.h"
 #include "sound/CSoundSystem.h"
 
 namespace {
@@ -31,12 +33,12 @@ constexpr uint32_t kNotifyCaps = 0x41E0;  // frequency, pan, volume, notificatio
 constexpr uint32_t kLoadedCaps = 0x140E0;
 constexpr uint32_t kPlainCaps = 0;
 
-#define CHECK(condition)                                                                \
-    do {                                                                                \
-        if (!(condition)) {                                                             \
+#define CHECK(condition)                                                                                \
+    do {                                                                                                \
+        if (!(condition)) {                                                                             \
             std::fprintf(stderr, "mixer differs from the model: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                               \
-        }                                                                               \
+            std::abort();                                                                               \
+        }                                                                                               \
     } while (0)
 
 // What one buffer must be, by the plain rules.
@@ -170,8 +172,8 @@ struct Session {
         bool secondRegion = in.ConsumeBool();
         void *r1 = nullptr, *r2 = nullptr;
         uint32_t l1 = 0, l2 = 0;
-        plat::AudioResult result = m.real->Lock(offset, bytes, &r1, &l1, secondRegion ? &r2 : nullptr,
-                                                secondRegion ? &l2 : nullptr, flags);
+        plat::AudioResult result =
+            m.real->Lock(offset, bytes, &r1, &l1, secondRegion ? &r2 : nullptr, secondRegion ? &l2 : nullptr, flags);
         if (m.locked) {
             CHECK(result == plat::DSERR_INVALIDCALL);
             return;
@@ -274,70 +276,60 @@ struct Session {
             size_t index = in.ConsumeIntegralInRange<size_t>(0, buffers.size() - 1);
             Model& m = buffers[index];
             switch (op) {
-                case 1:
-                    Duplicate(m);
-                    break;
-                case 2:
-                    buffers.erase(buffers.begin() + long(index));
-                    break;
-                case 3: {
-                    bool loop = in.ConsumeBool();
-                    CHECK(m.real->Play(loop ? plat::DSBPLAY_LOOPING : 0) == plat::DS_OK);
-                    m.playing = true;
-                    m.looping = loop;
-                    break;
-                }
-                case 4:
-                    CHECK(m.real->Stop() == plat::DS_OK);
-                    if (m.playing) RaiseStop(m);
-                    m.playing = false;
-                    break;
-                case 5: {
-                    uint32_t bytes = in.ConsumeIntegralInRange<uint32_t>(0, m.Size() + 3);
-                    bool valid = bytes < m.Size();
-                    CHECK((m.real->SetCurrentPosition(bytes) == plat::DS_OK) == valid);
-                    if (valid) m.position = uint64_t(bytes / m.format.blockAlign) << 32;
-                    break;
-                }
-                case 6: {
-                    uint32_t hz = in.ConsumeBool() ? 0 : in.ConsumeIntegralInRange<uint32_t>(50, 210000);
-                    plat::AudioResult result = m.real->SetFrequency(hz);
-                    if (!(m.caps & plat::DSBCAPS_CTRLFREQUENCY)) {
-                        CHECK(result == plat::DSERR_CONTROLUNAVAIL);
-                        break;
-                    }
-                    uint32_t wanted = hz ? hz : m.format.samplesPerSec;
-                    bool valid = wanted >= plat::DSBFREQUENCY_MIN && wanted <= plat::DSBFREQUENCY_MAX;
-                    CHECK((result == plat::DS_OK) == valid);
-                    if (valid) m.frequency = wanted;
-                    uint32_t now = 0;
-                    m.real->GetFrequency(now);
-                    CHECK(now == m.frequency);
+            case 1: Duplicate(m); break;
+            case 2: buffers.erase(buffers.begin() + long(index)); break;
+            case 3: {
+                bool loop = in.ConsumeBool();
+                CHECK(m.real->Play(loop ? plat::DSBPLAY_LOOPING : 0) == plat::DS_OK);
+                m.playing = true;
+                m.looping = loop;
+                break;
+            }
+            case 4:
+                CHECK(m.real->Stop() == plat::DS_OK);
+                if (m.playing) RaiseStop(m);
+                m.playing = false;
+                break;
+            case 5: {
+                uint32_t bytes = in.ConsumeIntegralInRange<uint32_t>(0, m.Size() + 3);
+                bool valid = bytes < m.Size();
+                CHECK((m.real->SetCurrentPosition(bytes) == plat::DS_OK) == valid);
+                if (valid) m.position = uint64_t(bytes / m.format.blockAlign) << 32;
+                break;
+            }
+            case 6: {
+                uint32_t hz = in.ConsumeBool() ? 0 : in.ConsumeIntegralInRange<uint32_t>(50, 210000);
+                plat::AudioResult result = m.real->SetFrequency(hz);
+                if (!(m.caps & plat::DSBCAPS_CTRLFREQUENCY)) {
+                    CHECK(result == plat::DSERR_CONTROLUNAVAIL);
                     break;
                 }
-                case 7: {
-                    int32_t volume = in.ConsumeIntegralInRange<int32_t>(-10100, 100);
-                    int32_t pan = in.ConsumeIntegralInRange<int32_t>(-10100, 10100);
-                    bool control = (m.caps & plat::DSBCAPS_CTRLVOLUME) != 0;
-                    plat::AudioResult v = m.real->SetVolume(volume), p = m.real->SetPan(pan);
-                    CHECK(v == (!control ? plat::DSERR_CONTROLUNAVAIL
-                                         : volume >= -10000 && volume <= 0 ? plat::DS_OK : plat::DSERR_INVALIDPARAM));
-                    CHECK(p == (!control ? plat::DSERR_CONTROLUNAVAIL
-                                         : pan >= -10000 && pan <= 10000 ? plat::DS_OK : plat::DSERR_INVALIDPARAM));
-                    break;
-                }
-                case 8:
-                    Lock(m, in);
-                    break;
-                case 9:
-                    Unlock(m, in);
-                    break;
-                case 10:
-                    Notify(m, in);
-                    break;
-                default:
-                    Mix(in);
-                    break;
+                uint32_t wanted = hz ? hz : m.format.samplesPerSec;
+                bool valid = wanted >= plat::DSBFREQUENCY_MIN && wanted <= plat::DSBFREQUENCY_MAX;
+                CHECK((result == plat::DS_OK) == valid);
+                if (valid) m.frequency = wanted;
+                uint32_t now = 0;
+                m.real->GetFrequency(now);
+                CHECK(now == m.frequency);
+                break;
+            }
+            case 7: {
+                int32_t volume = in.ConsumeIntegralInRange<int32_t>(-10100, 100);
+                int32_t pan = in.ConsumeIntegralInRange<int32_t>(-10100, 10100);
+                bool control = (m.caps & plat::DSBCAPS_CTRLVOLUME) != 0;
+                plat::AudioResult v = m.real->SetVolume(volume), p = m.real->SetPan(pan);
+                CHECK(v == (!control                          ? plat::DSERR_CONTROLUNAVAIL
+                            : volume >= -10000 && volume <= 0 ? plat::DS_OK
+                                                              : plat::DSERR_INVALIDPARAM));
+                CHECK(p == (!control                        ? plat::DSERR_CONTROLUNAVAIL
+                            : pan >= -10000 && pan <= 10000 ? plat::DS_OK
+                                                            : plat::DSERR_INVALIDPARAM));
+                break;
+            }
+            case 8: Lock(m, in); break;
+            case 9: Unlock(m, in); break;
+            case 10: Notify(m, in); break;
+            default: Mix(in); break;
             }
             Compare();
         }
@@ -398,7 +390,8 @@ struct ServiceSession {
                 int id = sound.CreateStreamingSound(channels, rate, blockAlign, bits, bytes, false, 1);
                 CHECK((id != 0) == (bytes >= blockAlign));
                 if (id && sounds.size() < 3)
-                    sounds.push_back({id, uint32_t(bytes - bytes % blockAlign), uint32_t(blockAlign), uint32_t(rate), {}});
+                    sounds.push_back(
+                        {id, uint32_t(bytes - bytes % blockAlign), uint32_t(blockAlign), uint32_t(rate), {}});
                 else if (id)
                     sound.UnloadSound(id);
                 continue;
@@ -407,61 +400,59 @@ struct ServiceSession {
             uint32_t offset = in.ConsumeIntegralInRange<uint32_t>(0, x.wholeBytes);
             size_t signal = in.ConsumeIntegralInRange<size_t>(0, kSignals - 1);
             switch (op) {
-                case 1:
-                    CHECK(sound.Loop(x.id));
-                    x.playing = x.looping = true;
-                    x.frequency = x.rate;
-                    break;
-                case 2: {
-                    int volume = in.ConsumeIntegralInRange<int>(-1, 100), pan = in.ConsumeIntegralInRange<int>(-100, 100);
-                    int hz = in.ConsumeBool() ? -1 : in.ConsumeIntegralInRange<int>(100, 100000);
-                    bool loop = in.ConsumeBool();
-                    CHECK(sound.PlaySound(x.id, volume, pan, hz, loop));
-                    x.playing = true;
-                    x.looping = loop;
-                    x.frequency = hz == -1 ? x.rate : uint32_t(hz);
-                    break;
+            case 1:
+                CHECK(sound.Loop(x.id));
+                x.playing = x.looping = true;
+                x.frequency = x.rate;
+                break;
+            case 2: {
+                int volume = in.ConsumeIntegralInRange<int>(-1, 100), pan = in.ConsumeIntegralInRange<int>(-100, 100);
+                int hz = in.ConsumeBool() ? -1 : in.ConsumeIntegralInRange<int>(100, 100000);
+                bool loop = in.ConsumeBool();
+                CHECK(sound.PlaySound(x.id, volume, pan, hz, loop));
+                x.playing = true;
+                x.looping = loop;
+                x.frequency = hz == -1 ? x.rate : uint32_t(hz);
+                break;
+            }
+            case 3:
+                if (sound.PauseSound(x.id)) x.playing = false;
+                break;
+            case 4:
+                if (sound.ResumeSound(x.id)) x.playing = true;
+                break;
+            case 5:
+                if (sound.AddNotification(x.id, offset, &signals[signal])) x.notes.emplace_back(offset, signal);
+                break;
+            case 6:
+                if (sound.RemoveNotification(x.id, offset, &signals[signal]))
+                    std::erase(x.notes, std::make_pair(offset, signal));
+                break;
+            case 7: {
+                void *r1 = nullptr, *r2 = nullptr;
+                uint32_t l1 = 0, l2 = 0;
+                if (sound.Lock(x.id, offset, in.ConsumeIntegralInRange<uint32_t>(0, x.wholeBytes + 1), &r1, &l1, &r2,
+                               &l2, in.ConsumeIntegralInRange<uint32_t>(0, 2))) {
+                    std::memset(r1, 0x33, l1);
+                    if (r2) std::memset(r2, 0x44, l2);
+                    CHECK(sound.Unlock(x.id));
                 }
-                case 3:
-                    if (sound.PauseSound(x.id)) x.playing = false;
-                    break;
-                case 4:
-                    if (sound.ResumeSound(x.id)) x.playing = true;
-                    break;
-                case 5:
-                    if (sound.AddNotification(x.id, offset, &signals[signal])) x.notes.emplace_back(offset, signal);
-                    break;
-                case 6:
-                    if (sound.RemoveNotification(x.id, offset, &signals[signal]))
-                        std::erase(x.notes, std::make_pair(offset, signal));
-                    break;
-                case 7: {
-                    void *r1 = nullptr, *r2 = nullptr;
-                    uint32_t l1 = 0, l2 = 0;
-                    if (sound.Lock(x.id, offset, in.ConsumeIntegralInRange<uint32_t>(0, x.wholeBytes + 1), &r1, &l1, &r2,
-                                   &l2, in.ConsumeIntegralInRange<uint32_t>(0, 2))) {
-                        std::memset(r1, 0x33, l1);
-                        if (r2) std::memset(r2, 0x44, l2);
-                        CHECK(sound.Unlock(x.id));
-                    }
-                    break;
+                break;
+            }
+            case 8: sound.SetSoundPosition(x.id, int(offset)); break;
+            default: {
+                uint32_t ms = in.ConsumeIntegralInRange<uint32_t>(0, 40);
+                plat::headless::AdvanceClock(ms);
+                // A looping sound that went over all of its frames passed every position.
+                bool required[kSignals] = {};
+                for (const Sound& y : sounds) {
+                    uint64_t frames = y.wholeBytes / y.blockAlign;
+                    if (y.playing && y.looping && uint64_t(ms) * y.frequency >= (frames + 8) * 1000)
+                        for (auto [at, index] : y.notes) required[index] = true;
                 }
-                case 8:
-                    sound.SetSoundPosition(x.id, int(offset));
-                    break;
-                default: {
-                    uint32_t ms = in.ConsumeIntegralInRange<uint32_t>(0, 40);
-                    plat::headless::AdvanceClock(ms);
-                    // A looping sound that went over all of its frames passed every position.
-                    bool required[kSignals] = {};
-                    for (const Sound& y : sounds) {
-                        uint64_t frames = y.wholeBytes / y.blockAlign;
-                        if (y.playing && y.looping && uint64_t(ms) * y.frequency >= (frames + 8) * 1000)
-                            for (auto [at, index] : y.notes) required[index] = true;
-                    }
-                    Check(required);
-                    continue;
-                }
+                Check(required);
+                continue;
+            }
             }
             Check();
         }

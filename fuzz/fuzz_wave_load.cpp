@@ -10,6 +10,7 @@
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessControls.h"
 #include "sound/CSoundSystem.h"
 #include "text/Stream.h"
 

@@ -18,6 +18,7 @@
 #include "platform/Png.h"
 #include "platform/RecordFile.h"
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 
 namespace {
 

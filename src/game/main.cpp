@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/RecordFile.h"
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 #include "text/Stream.h"
 
 // The one application object, made before anything else of the program.

@@ -158,18 +158,4 @@ public:
 // output at all, DSERR_ALLOCATED when it exists but cannot be opened (busy).
 AudioResult CreateAudioDevice(std::unique_ptr<AudioDevice>& device);
 
-namespace headless {
-// What the next CreateAudioDevice answers (DS_OK, DSERR_NODRIVER, DSERR_ALLOCATED, …); DS_OK by default.
-void SetAudioOutcome(AudioResult result);
-// Later headless devices capture their output into this WAV file; "" for the null device again.
-void SetAudioCapture(const std::string& wavPath);
-// Why the capture could not be written in full ("" while it is fine): the file cannot be
-// created, a write failed, or the capture reached the 4 GB a WAV file can hold.
-const std::string& AudioCaptureError();
-// Test hook: the most bytes of sound a capture takes (by default the 4 GB a WAV file can hold).
-void SetAudioCaptureLimit(uint64_t bytes);
-// Brings every headless device up to the virtual clock now (devices also do so on each call).
-void SyncAudio();
-}  // namespace headless
-
 }  // namespace plat

@@ -1,9 +1,11 @@
-// The software mixer behind every audio backend: the buffers' state, the 3D listener and the
-// mixing loop. One mutex guards all of it; the SDL callback thread takes it for one block of
+// The software mixer behind every audio backend: the voices, the 3D listener's state and the
+// mixing loop (the buffers and the listener that programs see are MixerBuffer and
+// MixerListener). One mutex guards all of it; the SDL callback thread takes it for one block of
 // output, the caller's thread for one buffer operation, and neither allocates while holding it
 // on the callback's side.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +56,20 @@ struct Voice {
     int32_t gainLeft = 1 << kGainBits, gainRight = 1 << kGainBits;  // volume, pan and 3D together
 };
 
+// Raises the voice's notifications set at offset (DSBPN_OFFSETSTOP: the ones for stopping).
+inline void RaiseNotifications(const Voice& voice, uint32_t offset) {
+    for (const NotifyPosition& n : voice.notifications)
+        if (n.offset == offset && n.signal) n.signal->Raise();
+}
+
+// Vector arithmetic of the 3D sound.
+inline Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vector3 Cross(const Vector3& a, const Vector3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float Length(const Vector3& a) { return std::sqrt(Dot(a, a)); }
+
 class Mixer {
 public:
     Mixer();
@@ -86,15 +102,5 @@ private:
     ListenerState listener;
     MixWay way = MixWay::Best;
 };
-
-// Creates buffers and listeners that play through mixer.
-AudioResult CreateMixerBuffer(const std::shared_ptr<Mixer>& mixer, const BufferDesc& desc,
-                              std::unique_ptr<AudioBuffer>& buffer);
-AudioResult DuplicateMixerBuffer(const std::shared_ptr<Mixer>& mixer, AudioBuffer& original,
-                                 std::unique_ptr<AudioBuffer>& copy);
-std::unique_ptr<AudioListener> CreateMixerListener(const std::shared_ptr<Mixer>& mixer);
-
-// Largest buffer the mixer accepts (DirectSound's limit), so no request allocates without bound.
-constexpr uint32_t kMaxBufferBytes = 0x0FFFFFFF;
 
 }  // namespace plat

@@ -30,12 +30,4 @@ void StartRecordedClock();
 // the previous mark (Sleep moves it too, and is not counted here).
 uint32_t MarkPass();
 
-namespace headless {
-// Moves the virtual clock on; tick count and performance counter follow.
-void AdvanceClock(uint32_t ms);
-// Sets the virtual tick count (the performance counter follows, in microseconds). The
-// virtual clock starts at 0.
-void SetClock(uint32_t ms);
-}  // namespace headless
-
 }  // namespace plat

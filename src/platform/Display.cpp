@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/Backend.h"
 #include "platform/DisplayBackend.h"
-#include "platform/Platform.h"
 
 namespace plat {
 
@@ -29,21 +29,11 @@ bool PresentToWindow(HWND window, const void* bits, const PixelFormat& format, c
     if (!IsWindow(window) || !bits || format.width <= 0 || format.height <= 0 ||
         RowBytes(format.depth, format.width) == 0 || format.pitch < RowBytes(format.depth, format.width))
         return false;
-#ifdef _WIN32
-    if (CurrentBackend() == BackendKind::Win32) return win32::PresentToWindow(window, bits, format, palette);
-#else
-    if (CurrentBackend() == BackendKind::Sdl) return sdl::PresentToWindow(window, bits, format, palette);
-#endif
-    return headless::PresentToWindowInMemory(window, bits, format, palette);
+    return ActiveBackend().presentToWindow(window, bits, format, palette);
 }
 
 FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth) {
-#ifdef _WIN32
-    if (CurrentBackend() == BackendKind::Win32) return win32::OpenFullscreen(window, width, height, depth);
-#else
-    if (CurrentBackend() == BackendKind::Sdl) return sdl::OpenFullscreen(window, width, height, depth);
-#endif
-    return headless::OpenFullscreenInMemory(window, width, height, depth);
+    return ActiveBackend().openFullscreen(window, width, height, depth);
 }
 
 }  // namespace plat

@@ -50,28 +50,4 @@ public:
 // with the aspect ratio kept, and reports 16 (5-6-5) for a 15- or 16-bit request.
 FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth);
 
-namespace headless {
-// The last picture presented to a window or flipped in full screen, as the page held it.
-struct Frame {
-    PixelFormat format;
-    const uint8_t* bits = nullptr;  // valid until the next present
-    uint32_t palette[256] = {};
-    uint64_t serial = 0;  // counts presents
-};
-const Frame& LastFrame();
-// Whether the headless display grants full screen at a depth (tests of the fallback). Depth 8
-// is always granted. All three are granted after start-up and after ResetDisplay.
-void SetFullscreenDepths(bool allow15or16, bool allow24, bool allow32);
-// The layout the headless display reports for a 15- or 16-bit request: 16 (5-6-5, the
-// default) or 15 (5-5-5).
-void SetFullscreen16BitLayout(int depth);
-// The window that holds full screen, 0 when none does.
-HWND FullscreenWindow();
-// Takes the display away from the open full-screen surface, as losing the focus does: it
-// reports IsLost, Lock answers null and Flip false until Restore.
-void LoseFullscreen();
-// Forgets the last frame and puts the switches above back to their defaults.
-void ResetDisplay();
-}  // namespace headless
-
 }  // namespace plat

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/Backend.h"
 #include "platform/KeyboardLayout.h"
-#include "platform/Platform.h"
 
 namespace plat {
 
@@ -134,13 +134,6 @@ void InputDeviceBase::AddJoystickObjects(int axes, int buttons, int hats) {
                   DIDFT_POV | DidftInstance(uint32_t(h)), 4 * uint32_t(axes + h));
 }
 
-InputSystem* CreateInputSystem(HWND window) {
-#ifdef _WIN32
-    if (CurrentBackend() == BackendKind::Win32) return CreateDirectInputSystem(window);
-#else
-    if (CurrentBackend() == BackendKind::Sdl) return CreateSdlInputSystem(window);
-#endif
-    return CreateHeadlessInputSystem(window);
-}
+InputSystem* CreateInputSystem(HWND window) { return ActiveBackend().createInputSystem(window); }
 
 }  // namespace plat

@@ -53,9 +53,4 @@ private:
     std::vector<uint32_t> seenPresses;  // ReadPresses of the previous reading (or of acquiring)
 };
 
-// The backends' input systems, chosen by CreateInputSystem.
-InputSystem* CreateSdlInputSystem(HWND window);
-InputSystem* CreateHeadlessInputSystem(HWND window);
-InputSystem* CreateDirectInputSystem(HWND window);
-
 }  // namespace plat

@@ -97,41 +97,4 @@ public:
 // The input system of the backend in use for the game window; null when it cannot start.
 InputSystem* CreateInputSystem(HWND window);
 
-namespace headless {
-// Scripted devices. State changes show in the next GetDeviceState; nothing here posts window
-// messages (the script runner posts those through the window system). Keyboard scan codes
-// are DirectInput's; mouse buttons count from 0 (left, right, middle, fourth, fifth).
-void PressKey(int scanCode);
-void ReleaseKey(int scanCode);
-// Motion since the last reading adds up, as a real mouse reports it.
-void MoveMouse(int dx, int dy);
-void SetMouseButton(int button, bool down);
-// Wheel motion in window-system units: 120 per notch, positive away from the user.
-void TurnWheel(int delta);
-
-// Device set-up for tests. Changes take effect for input systems created afterwards.
-struct JoystickLayout {
-    std::string name = "Joystick";
-    int axes = 2;  // X, Y, Z, Rx, Ry, Rz, then sliders; range 0 to 65535, centred at rest
-    int buttons = 4;
-    int hats = 0;
-    // Objects of further types after the hats (0, force-feedback actuators, ...): listed with
-    // data but no kind of control the input gives keys to. They read as 0.
-    std::vector<uint32_t> otherTypes;
-};
-// Back to a keyboard and a three-button mouse without joysticks, nothing held, no motion.
-void ResetInputDevices();
-void SetKeyboardAttached(bool attached);
-void SetMouseAttached(bool attached);
-// 1 to 5 buttons.
-void SetMouseButtonCount(int count);
-// The new joystick's number from 0.
-int AttachJoystick(const JoystickLayout& layout);
-void SetJoystickAxis(int joystick, int axis, int32_t value);
-void SetJoystickButton(int joystick, int button, bool down);
-void SetJoystickHat(int joystick, int hat, uint32_t hundredthsOfDegrees);
-// Makes CreateInputSystem fail (or work again), as a system without input would.
-void SetInputSystemAvailable(bool available);
-}  // namespace headless
-
 }  // namespace plat

@@ -1,31 +1,54 @@
+// The backend registry: the one place that knows which backends exist. A new backend is one
+// more folder that fills a driver table (platform/Backend.h) and one more row here.
 #include "platform/Platform.h"
 
+#include "platform/Backend.h"
+
 namespace plat {
-namespace {
-BackendKind g_backend = BackendKind::Headless;
+
+namespace headless {
+extern const Backend kBackend;
+}
 #ifdef _WIN32
-constexpr BackendKind kPlayBackend = BackendKind::Win32;
+namespace win32 {
+extern const Backend kBackend;
+}
 #else
-constexpr BackendKind kPlayBackend = BackendKind::Sdl;
+namespace sdl {
+extern const Backend kBackend;
+}
 #endif
+
+namespace {
+
+// The backends of this build; the play backend comes first.
+const Backend* const kBackends[] = {
+#ifdef _WIN32
+    &win32::kBackend,
+#else
+    &sdl::kBackend,
+#endif
+    &headless::kBackend,
+};
+
+const Backend* g_backend = &headless::kBackend;
+
 }  // namespace
 
-const char* PlayBackendName() { return kPlayBackend == BackendKind::Win32 ? "win32" : "sdl"; }
+const Backend& ActiveBackend() { return *g_backend; }
+
+const char* PlayBackendName() { return kBackends[0]->name; }
 
 bool SelectBackend(std::string_view name) {
-    if (name == PlayBackendName()) {
-        g_backend = kPlayBackend;
-        return true;
-    }
-    if (name == "headless") {
-        g_backend = BackendKind::Headless;
-        return true;
+    for (const Backend* backend : kBackends) {
+        if (name == backend->name) {
+            g_backend = backend;
+            return true;
+        }
     }
     return false;
 }
 
-BackendKind CurrentBackend() { return g_backend; }
-
-const char* CurrentBackendName() { return g_backend == BackendKind::Headless ? "headless" : PlayBackendName(); }
+const char* CurrentBackendName() { return g_backend->name; }
 
 }  // namespace plat

@@ -54,10 +54,6 @@ public:
     virtual void ShowMessageBox(HWND window, const std::string& text, const std::string& caption) = 0;
 };
 
-WindowBackend& HeadlessWindowBackend();
-WindowBackend& SdlWindowBackend();
-WindowBackend& Win32WindowBackend();
-
 // ---- Services of the shared part for the backends ------------------------------------------
 namespace ws {
 

@@ -1,13 +1,14 @@
 // The shared part of the window system: classes, windows, procedures and the message queue.
 // The backends only mirror windows on a display and feed input into the queue.
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 
 #include <algorithm>
 #include <cctype>
 #include <deque>
 #include <map>
 
-#include "platform/Platform.h"
+#include "platform/Backend.h"
 #include "platform/WindowBackend.h"
 
 namespace plat {
@@ -27,7 +28,7 @@ struct State {
     HWND active = 0;
     HCURSOR cursor = kArrowCursor;
     POINT cursorScreen;
-    bool started[2] = {false, false};  // per backend
+    std::map<const WindowBackend*, bool> started;  // per backend
 };
 
 State& S() {
@@ -35,16 +36,9 @@ State& S() {
     return state;
 }
 
-WindowBackend& Backend() {
-#ifdef _WIN32
-    if (CurrentBackend() == BackendKind::Win32) return Win32WindowBackend();
-#else
-    if (CurrentBackend() == BackendKind::Sdl) return SdlWindowBackend();
-#endif
-    return HeadlessWindowBackend();
-}
+WindowBackend& Driver() { return ActiveBackend().window(); }
 
-bool& Started() { return S().started[CurrentBackend() == BackendKind::Headless ? 0 : 1]; }
+bool& Started() { return S().started[&Driver()]; }
 
 bool EnsureStarted() {
     std::string reason;
@@ -142,7 +136,7 @@ std::vector<HWND> AllWindows() {
 }
 
 RECT FrameOf(uint32_t style) {
-    WindowBackend& backend = Backend();
+    WindowBackend& backend = Driver();
     RECT frame;
     int x = 0, y = 0;
     bool caption = (style & WS_CAPTION) == WS_CAPTION;
@@ -228,7 +222,7 @@ void PrepareWindowSystem() { S(); }
 
 bool StartWindowSystem(std::string& reason) {
     if (Started()) return true;
-    Started() = Backend().Start(reason);
+    Started() = Driver().Start(reason);
     return Started();
 }
 
@@ -267,7 +261,7 @@ HWND CreateWindow(const std::string& className, const std::string& title, uint32
     record.parent = parent;
     record.iconResource = cls->second.definition.iconResource;
     HWND handle = S().nextHandle++;
-    if (!Backend().CreateNative(handle, record)) return 0;
+    if (!Driver().CreateNative(handle, record)) return 0;
     S().windows[handle] = record;
     if (SendMessage(handle, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(handle);
@@ -288,7 +282,7 @@ bool DestroyWindow(HWND window) {
     if (!IsWindow(window)) return true;  // destroyed again from inside WM_DESTROY
     SendMessage(window, WM_NCDESTROY, 0, 0);
     if (!IsWindow(window)) return true;
-    Backend().DestroyNative(window);
+    Driver().DestroyNative(window);
     S().windows.erase(window);
     return true;
 }
@@ -304,7 +298,7 @@ bool SetWindowText(HWND window, const std::string& title) {
     WindowRecord* record = ws::Find(window);
     if (!record) return false;
     record->title = title;
-    Backend().TitleChanged(window, *record);
+    Driver().TitleChanged(window, *record);
     return true;
 }
 
@@ -342,7 +336,7 @@ bool SetWindowPos(HWND window, int x, int y, int width, int height, uint32_t fla
     // A frame thicker than the window leaves an empty client, never a negative one.
     record->outer.right = std::max(record->outer.right, record->outer.left + record->frame.left + record->frame.right);
     record->outer.bottom = std::max(record->outer.bottom, record->outer.top + record->frame.top + record->frame.bottom);
-    Backend().GeometryChanged(window, *record);
+    Driver().GeometryChanged(window, *record);
     SendSizeAndMove(window, oldWidth, oldHeight, oldOrigin);
     return true;
 }
@@ -410,14 +404,14 @@ bool ShowWindow(HWND window, int command) {
     record->visible = show;
     record->minimized = minimize;
     if (show && !minimize) record->invalid = true;
-    if (changed) Backend().VisibilityChanged(window, *record);
+    if (changed) Driver().VisibilityChanged(window, *record);
     if (wasVisible != show) {
         SendMessage(window, WM_SHOWWINDOW, show ? 1 : 0, 0);
         if (!IsWindow(window)) return wasVisible;
     }
     if ((!show || minimize) && S().active == window)
         ws::Activate(0, false);
-    else if (show && !minimize && !S().active && !GetParent(window) && Backend().ActivatesOnShow())
+    else if (show && !minimize && !S().active && !GetParent(window) && Driver().ActivatesOnShow())
         ws::Activate(window, false);
     return wasVisible;
 }
@@ -479,7 +473,7 @@ LRESULT DefWindowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lPara
 // ---- The message queue ---------------------------------------------------------------------
 
 bool PeekMessage(MSG& message, bool remove) {
-    PumpInput(Backend(), 0);
+    PumpInput(Driver(), 0);
     RunIdleHook();
     if (NextMessage(message, remove)) return true;
     if (PassHook()) {
@@ -490,7 +484,7 @@ bool PeekMessage(MSG& message, bool remove) {
 }
 
 int GetMessage(MSG& message) {
-    WindowBackend& backend = Backend();
+    WindowBackend& backend = Driver();
     PumpInput(backend, 0);
     RunIdleHook();
     while (!NextMessage(message, true)) {
@@ -563,7 +557,7 @@ HCURSOR LoadArrowCursor() { return kArrowCursor; }
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR previous = S().cursor;
     S().cursor = cursor;
-    if (cursor != previous) Backend().CursorChanged(cursor);
+    if (cursor != previous) Driver().CursorChanged(cursor);
     return previous;
 }
 
@@ -574,14 +568,14 @@ bool GetCursorPos(POINT& screenPoint) {
     return true;
 }
 
-int GetSystemMetrics(int index) { return Backend().SystemMetric(index); }
+int GetSystemMetrics(int index) { return Driver().SystemMetric(index); }
 
-int GetKeyboardDelay() { return Backend().KeyboardDelay(); }
+int GetKeyboardDelay() { return Driver().KeyboardDelay(); }
 
-int GetKeyboardSpeed() { return Backend().KeyboardSpeed(); }
+int GetKeyboardSpeed() { return Driver().KeyboardSpeed(); }
 
 int MessageBox(HWND window, const std::string& text, const std::string& caption) {
-    Backend().ShowMessageBox(window, text, caption);
+    Driver().ShowMessageBox(window, text, caption);
     return 1;
 }
 
@@ -591,7 +585,7 @@ namespace headless {
 void ResetSharedWindowState() {
     State& s = S();
     s.classes.clear();
-    for (HWND handle : ws::AllWindows()) Backend().DestroyNative(handle);
+    for (HWND handle : ws::AllWindows()) Driver().DestroyNative(handle);
     s.windows.clear();
     s.queue.clear();
     s.quitPending = false;

@@ -226,48 +226,4 @@ int GetKeyboardSpeed();
 // Shows a message box (SDL) or logs it (headless); answers 1 (OK).
 int MessageBox(HWND window, const std::string& text, const std::string& caption);
 
-// ---- Headless backend: the desktop and the user, as tests and scripts play them -----------
-namespace headless {
-
-// Forgets every window, class, queued message, pending quit and paint, the active window,
-// the cursor and the settings below (back to a 1024 x 768 screen, delay 1, speed 31).
-// No messages are sent. For tests, between cases.
-void ResetWindowSystem();
-void SetScreenSize(int width, int height);
-// Overrides one system metric (SM_*).
-void SetSystemMetric(int index, int value);
-void SetKeyboardSettings(int delay, int speed);
-
-// Called when PeekMessage or GetMessage find no posted message and no quit pending, before
-// paint is looked at: the place where a script feeds its next events. Null removes it. The
-// hook is not called again while it runs.
-void SetIdleHook(std::function<void()> hook);
-
-// Input as the user makes it; each posts what the SDL backend would post. Coordinates are
-// client coordinates of the window (the page's pixels).
-// A key by virtual-key code. WM_SYSKEY* while Alt (VK_MENU) is held or for Alt and F10
-// themselves; a second down without an up is a repeat. extended sets lParam bit 24.
-bool InjectKey(HWND window, int vk, bool down, bool extended = false);
-// WM_CHAR for each character of a UTF-8 text that Latin-1 can hold; others are dropped.
-bool InjectText(HWND window, const std::string& utf8);
-// WM_SETCURSOR then WM_MOUSEMOVE; buttons and held Shift/Control give the MK_ flags.
-bool InjectMouseMove(HWND window, int x, int y);
-// button 0 left, 1 right, 2 middle; WM_SETCURSOR, then the button message.
-bool InjectMouseButton(HWND window, int button, bool down, int x, int y);
-// WM_MOUSEWHEEL with delta in the high word of wParam (120 per notch, positive away from
-// the user) and the pointer in screen coordinates in lParam, as Windows sends it.
-bool InjectMouseWheel(HWND window, int delta, int x, int y);
-// The desktop gives (true) or takes (false) the focus: WM_ACTIVATE is posted to the window
-// losing it and to the one gaining it.
-bool InjectActivate(HWND window, bool active);
-// The close button: WM_CLOSE is posted.
-bool InjectClose(HWND window);
-// The user drags the frame: the client becomes width x height and WM_SIZE is posted.
-bool InjectResize(HWND window, int width, int height);
-
-// The last message box shown, as "caption: text"; "" when none.
-const std::string& LastMessageBox();
-
-}  // namespace headless
-
 }  // namespace plat

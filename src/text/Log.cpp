@@ -2,61 +2,35 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
-#include "platform/LogChannel.h"
+#include "platform/Diagnostics.h"
 
 namespace {
-
 constexpr size_t kBufferSize = 5000;  // one formatted message: 4999 characters and the zero
-int g_logMask = 0;
-LogSink g_sink = nullptr;
-
-int Mask() {
-    if (g_logMask == 0) g_logMask = kLogWarnings | kLogErrors | kLogPlain;
-    return g_logMask;
-}
-
-bool Send(const char* prefix, char* buffer, const char* format, va_list args) {
-    std::vsnprintf(buffer, kBufferSize, format, args);
-    // Prefix and line end come on top of the 4999 characters of the message.
-    char text[kBufferSize + 16];
-    int length = std::snprintf(text, sizeof text, "%s%s\n", prefix, buffer);
-    size_t size = size_t(length) + 1;
-    if (g_sink) g_sink(text, size);
-    return plat::SendToViewer(text, size);
-}
-
 }  // namespace
 
-void SetLogSink(LogSink sink) { g_sink = sink; }
+void SetLogSink(LogSink sink) { plat::SetReportSink(sink); }
 
 bool LogError(const char* format, ...) {
-    static char buffer[kBufferSize];
-    if (!(Mask() & kLogErrors)) return false;
     va_list args;
     va_start(args, format);
-    bool sent = Send("[Error]", buffer, format, args);
+    bool sent = plat::ReportV(plat::Severity::Error, format, args);
     va_end(args);
     return sent;
 }
 
 bool LogWarning(const char* format, ...) {
-    static char buffer[kBufferSize];
-    if (!(Mask() & kLogWarnings)) return false;
     va_list args;
     va_start(args, format);
-    bool sent = Send("[Warning]", buffer, format, args);
+    bool sent = plat::ReportV(plat::Severity::Warning, format, args);
     va_end(args);
     return sent;
 }
 
 bool LogInfo(const char* format, ...) {
-    static char buffer[kBufferSize];
-    if (!(Mask() & kLogPlain)) return false;
     va_list args;
     va_start(args, format);
-    bool sent = Send("", buffer, format, args);
+    bool sent = plat::ReportV(plat::Severity::Info, format, args);
     va_end(args);
     return sent;
 }

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "app/Service.h"
+#include "platform/Diagnostics.h"
 
 // Process-wide level mask bits.
-constexpr int kLogWarnings = 0x01;
-constexpr int kLogErrors = 0x02;
-constexpr int kLogPlain = 0x08;
+constexpr int kLogWarnings = plat::kReportWarnings;
+constexpr int kLogErrors = plat::kReportErrors;
+constexpr int kLogPlain = plat::kReportPlain;
 
 // "[Error]" + message + "\n".
 bool LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -22,7 +23,7 @@ bool LogInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Test hook: every text handed to the viewer channel also goes to this sink when set
 // (null by default). Lets tests read the exact bytes without a viewer.
-using LogSink = void (*)(const char* text, size_t sizeWithZero);
+using LogSink = plat::ReportSink;
 void SetLogSink(LogSink sink);
 
 // Category filter, registered as service "Logger". No category is enabled in this system.

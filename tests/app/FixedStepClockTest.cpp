@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/headless/HeadlessControls.h"
 
 namespace {
 

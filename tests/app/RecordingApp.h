@@ -14,6 +14,7 @@
 #include "platform/InputDevices.h"
 #include "platform/Module.h"
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 
 // Puts the headless platform back to a known state: no windows, no messages, full screen
 // granted, no keys held, the clock at 1000 ms.

@@ -7,6 +7,7 @@
 
 #include "app/RecordingApp.h"
 #include "platform/Audio.h"
+#include "platform/headless/HeadlessControls.h"
 #include "sound/AudioTestUtil.h"
 #include "sound/CSoundSystem.h"
 

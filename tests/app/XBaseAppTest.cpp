@@ -8,6 +8,7 @@
 #include "app/RecordingApp.h"
 #include "events/CEventQueue.h"
 #include "platform/Display.h"
+#include "platform/headless/HeadlessControls.h"
 #include "support/HubRecorder.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "app/XFrameApp.h"
 #include "platform/InputDevices.h"
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 
 namespace {
 

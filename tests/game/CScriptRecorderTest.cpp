@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/RecordFile.h"
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "graphics/CDirectXPage.h"
 #include "graphics/CGfxPage.h"
 #include "platform/Audio.h"
+#include "platform/headless/HeadlessControls.h"
 #include "text/Log.h"
 
 namespace {

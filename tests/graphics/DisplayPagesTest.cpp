@@ -7,6 +7,7 @@
 #include "platform/Display.h"
 #include "platform/Platform.h"
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 
 namespace {
 

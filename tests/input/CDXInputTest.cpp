@@ -6,6 +6,7 @@
 #include "InputFixture.h"
 #include "input/KeyTables.h"
 #include "platform/KeyboardLayout.h"
+#include "platform/headless/HeadlessControls.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/InputDevices.h"
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 #include "support/LogCapture.h"
 
 struct EventRecorder : IInputListener {

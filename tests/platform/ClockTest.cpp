@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessControls.h"
 #ifndef _WIN32
 #include "platform/posix/PosixClock.h"
 #endif
@@ -74,7 +75,7 @@ TEST_F(ClockTest, BindingLeavesTheThreadOnOneCpu) {
     bool bound = false;
     int cpus = -1;
     std::thread worker([&] {
-        bound = posix::BindThreadToLowestCpu();
+        bound = os::BindThreadToLowestCpu();
         cpus = posix::ThreadCpuCount();
     });
     worker.join();

@@ -6,6 +6,7 @@
 #include "platform/Display.h"
 #include "platform/Platform.h"
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 
 using namespace plat;
 

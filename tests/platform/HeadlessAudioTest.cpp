@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessControls.h"
 
 using namespace plat;
 

@@ -11,6 +11,7 @@
 #include "platform/Display.h"
 #include "platform/Platform.h"
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 #include "platform/sdl/SdlSyntheticInput.h"
 
 using namespace plat;

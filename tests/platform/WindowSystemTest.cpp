@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessControls.h"
 
 using namespace plat;
 

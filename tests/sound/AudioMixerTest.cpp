@@ -7,6 +7,7 @@
 #include "AudioTestUtil.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/headless/HeadlessControls.h"
 
 using namespace audiotest;
 

@@ -12,6 +12,7 @@
 #include "events/CEventQueue.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessControls.h"
 #include "sound/CSoundSystem.h"
 #include "support/LogCapture.h"
 

@@ -91,7 +91,7 @@ TEST(TextRasterizer, NoInstalledFaceGivesNull) {
 // A headless run never looks for installed faces (that would load the font libraries at every
 // start); a real window takes the installed face, or the built-in one when there is none.
 TEST(TextRasterizer, WindowFaceIsBuiltinHeadlessAndInstalledInAWindow) {
-    ASSERT_EQ(plat::CurrentBackend(), plat::BackendKind::Headless);
+    ASSERT_STREQ(plat::CurrentBackendName(), "headless");
     EXPECT_EQ(plat::OpenWindowFontFace("Arial", 13, false)->Name(), "built-in");
     ASSERT_TRUE(plat::SelectBackend(plat::PlayBackendName()));
     auto installed = plat::OpenFontFace("Arial", 13, false);

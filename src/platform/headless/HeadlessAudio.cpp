@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioMixer.h"
 #include "platform/Clock.h"
-#include "platform/headless/HeadlessAudio.h"
+#include "platform/MixerAudioDevice.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessControls.h"
 
 namespace plat {
 namespace {
@@ -50,9 +51,9 @@ void WaveHeader(unsigned char* h, uint32_t dataBytes) {
     PutU32(h + 40, dataBytes);
 }
 
-class HeadlessAudioDevice : public AudioDevice {
+class HeadlessAudioDevice : public MixerAudioDevice {
 public:
-    explicit HeadlessAudioDevice(const std::string& capturePath) : mixer(std::make_shared<Mixer>()) {
+    explicit HeadlessAudioDevice(const std::string& capturePath) : MixerAudioDevice(std::make_shared<Mixer>()) {
         lastTick = GetTickCount();
         if (!capturePath.empty()) {
             path = capturePath;
@@ -79,20 +80,6 @@ public:
                            std::fwrite(header, 1, sizeof header, capture) == sizeof header;
             if (std::fclose(capture) != 0 || !written) CaptureFailed(path, "cannot write to the file");
         }
-    }
-
-    AudioResult SetCooperativeLevel(HWND, uint32_t level) override {
-        return level >= DSSCL_NORMAL && level <= DSSCL_EXCLUSIVE ? DS_OK : DSERR_INVALIDPARAM;
-    }
-    AudioResult CreateSoundBuffer(const BufferDesc& desc, std::unique_ptr<AudioBuffer>& buffer) override {
-        return CreateMixerBuffer(mixer, desc, buffer);
-    }
-    AudioResult DuplicateSoundBuffer(AudioBuffer& original, std::unique_ptr<AudioBuffer>& copy) override {
-        return DuplicateMixerBuffer(mixer, original, copy);
-    }
-    AudioResult CreateListener(std::unique_ptr<AudioListener>& listener) override {
-        listener = CreateMixerListener(mixer);
-        return DS_OK;
     }
 
     // Mixes the frames the virtual clock has moved on since the last call.
@@ -127,7 +114,6 @@ public:
     }
 
 private:
-    std::shared_ptr<Mixer> mixer;
     std::string path;
     std::FILE* capture = nullptr;
     uint64_t capturedBytes = 0;

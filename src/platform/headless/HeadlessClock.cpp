@@ -1,4 +1,5 @@
-#include "platform/headless/HeadlessClock.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessControls.h"
 
 #include "platform/Clock.h"
 

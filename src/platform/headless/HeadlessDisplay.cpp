@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/DisplayBackend.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessControls.h"
 
 namespace plat::headless {
 namespace {

@@ -9,6 +9,8 @@
 
 #include "platform/InputDeviceBase.h"
 #include "platform/KeyboardLayout.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessControls.h"
 
 namespace plat {
 namespace {

@@ -3,9 +3,11 @@
 #include <map>
 #include <set>
 
+#include "platform/Diagnostics.h"
 #include "platform/Latin1.h"
 #include "platform/WindowBackend.h"
-#include "text/Log.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessControls.h"
 
 namespace plat {
 namespace {
@@ -52,7 +54,7 @@ public:
     int KeyboardSpeed() override { return keyboardSpeed; }
     void ShowMessageBox(HWND, const std::string& text, const std::string& caption) override {
         lastMessageBox = caption + ": " + text;
-        LogInfo("MessageBox %s", lastMessageBox.c_str());
+        ReportInfo("MessageBox %s", lastMessageBox.c_str());
     }
 
     WPARAM MouseFlags() const {

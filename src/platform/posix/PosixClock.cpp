@@ -29,6 +29,21 @@ int64_t ProgramStartNanos() {
 
 }  // namespace
 
+int ThreadCpuCount() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (::pthread_getaffinity_np(::pthread_self(), sizeof mask, &mask) != 0) return 0;
+    return CPU_COUNT(&mask);
+}
+
+}  // namespace plat::posix
+
+namespace plat::os {
+
+using posix::kNanosPerSecond;
+using posix::MonotonicNanos;
+using posix::ProgramStartNanos;
+
 // Milliseconds since the program started. Truncation to 32 bits gives the wrap-around at
 // 2^32 ms that callers of a tick count expect.
 uint32_t GetTickCount() { return uint32_t(uint64_t((MonotonicNanos() - ProgramStartNanos()) / 1000000)); }
@@ -59,17 +74,10 @@ bool BindThreadToLowestCpu() {
     return false;
 }
 
-int ThreadCpuCount() {
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    if (::pthread_getaffinity_np(::pthread_self(), sizeof mask, &mask) != 0) return 0;
-    return CPU_COUNT(&mask);
-}
-
 void Sleep(uint32_t ms) {
     timespec rest{time_t(ms / 1000), long(ms % 1000) * 1000000L};
     while (::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
 }
 
-}  // namespace plat::posix
+}  // namespace plat::os

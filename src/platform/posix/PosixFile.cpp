@@ -8,13 +8,6 @@
 
 namespace plat {
 
-std::string NativePath(const char* path) {
-    std::string native = path ? path : "";
-    for (char& c : native)
-        if (c == '\\') c = '/';
-    return native;
-}
-
 FileHandle OpenFile(const char* path, int mode) {
     if (!path) return kInvalidFile;
     int flags = 0;
@@ -90,27 +83,6 @@ int64_t FileSize(FileHandle file) {
 }
 
 bool FlushFile(FileHandle file) { return ::fsync(file) == 0; }
-
-bool WriteWholeFile(const char* path, int mode, const void* data, size_t size, std::string& error) {
-    FileHandle file = OpenFile(path, mode);
-    if (file == kInvalidFile) {
-        error = PathExists(path) ? "it exists and is not a plain file that may be replaced"
-                                 : "the file cannot be created there";
-        return false;
-    }
-    long written = size ? WriteFile(file, data, size) : 0;
-    bool closed = CloseFile(file);
-    if (written < 0 || size_t(written) != size) {
-        error = "only " + std::to_string(written < 0 ? 0 : written) + " of " + std::to_string(size) +
-                " bytes could be written; check the free space of the drive";
-        return false;
-    }
-    if (!closed) {
-        error = "the system could not store the file; check the free space of the drive";
-        return false;
-    }
-    return true;
-}
 
 bool PathExists(const char* path) {
     struct stat st {};

@@ -1,14 +1,14 @@
 // SDL audio: the mixer fills the device's buffer from SDL's callback thread.
-#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
 
 #include <string>
 
-#include "platform/AudioMixer.h"
+#include "platform/Diagnostics.h"
+#include "platform/MixerAudioDevice.h"
 #include "platform/sdl/SdlApi.h"
-#include "text/Log.h"
 
 // ALSA's error handler type (alsa/error.h), declared here so that the game need not link ALSA:
 // the library is reached only when SDL has loaded it.
@@ -51,9 +51,9 @@ void FillCallback(void* userdata, Uint8* stream, int length) {
     static_cast<Mixer*>(userdata)->Mix(reinterpret_cast<int16_t*>(stream), size_t(length) / (kMixChannels * 2));
 }
 
-class SdlAudioDevice : public AudioDevice {
+class SdlAudioDevice : public MixerAudioDevice {
 public:
-    SdlAudioDevice(std::shared_ptr<Mixer> mixer, SDL_AudioDeviceID id) : mixer(std::move(mixer)), id(id) {
+    SdlAudioDevice(std::shared_ptr<Mixer> mixer, SDL_AudioDeviceID id) : MixerAudioDevice(std::move(mixer)), id(id) {
         SDL_PauseAudioDevice(id, 0);
     }
     ~SdlAudioDevice() override {
@@ -62,22 +62,7 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    AudioResult SetCooperativeLevel(HWND, uint32_t level) override {
-        return level >= DSSCL_NORMAL && level <= DSSCL_EXCLUSIVE ? DS_OK : DSERR_INVALIDPARAM;
-    }
-    AudioResult CreateSoundBuffer(const BufferDesc& desc, std::unique_ptr<AudioBuffer>& buffer) override {
-        return CreateMixerBuffer(mixer, desc, buffer);
-    }
-    AudioResult DuplicateSoundBuffer(AudioBuffer& original, std::unique_ptr<AudioBuffer>& copy) override {
-        return DuplicateMixerBuffer(mixer, original, copy);
-    }
-    AudioResult CreateListener(std::unique_ptr<AudioListener>& listener) override {
-        listener = CreateMixerListener(mixer);
-        return DS_OK;
-    }
-
 private:
-    std::shared_ptr<Mixer> mixer;
     SDL_AudioDeviceID id;
 };
 
@@ -87,11 +72,11 @@ AudioResult CreateSdlAudioDevice(std::unique_ptr<AudioDevice>& device) {
     device.reset();
     std::string unavailable;
     if (!sdl::LoadSdl(unavailable)) {
-        LogInfo("SDL audio: %s; the game runs silent", unavailable.c_str());
+        ReportInfo("SDL audio: %s; the game runs silent", unavailable.c_str());
         return DSERR_NODRIVER;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogInfo("SDL audio: no sound output (%s); the game runs silent", SDL_GetError());
+        ReportInfo("SDL audio: no sound output (%s); the game runs silent", SDL_GetError());
         return DSERR_NODRIVER;
     }
     auto mixer = std::make_shared<Mixer>();
@@ -114,8 +99,8 @@ AudioResult CreateSdlAudioDevice(std::unique_ptr<AudioDevice>& device) {
         // A driver that lists no output device at all has none: the game runs without sound
         // (as with no driver). One that lists devices but cannot open them finds them busy.
         const bool none = SDL_GetNumAudioDevices(0) == 0;
-        LogInfo("SDL audio: %s (%s); the game runs silent",
-                none ? "no sound output device" : "the sound device is busy", SDL_GetError());
+        ReportInfo("SDL audio: %s (%s); the game runs silent",
+                   none ? "no sound output device" : "the sound device is busy", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return none ? DSERR_NODRIVER : DSERR_ALLOCATED;
     }

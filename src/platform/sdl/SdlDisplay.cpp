@@ -5,11 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Diagnostics.h"
 #include "platform/DisplayBackend.h"
 #include "platform/MemoryFullscreenSurface.h"
 #include "platform/WindowBackend.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlWindows.h"
-#include "text/Log.h"
 
 namespace plat::sdl {
 namespace {
@@ -43,8 +44,8 @@ bool Upload(SdlWindow& w, const void* bits, const PixelFormat& format, const uin
         w.texture =
             SDL_CreateTexture(w.renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, format.width, format.height);
         if (!w.texture) {
-            LogError("PresentToWindow: SDL cannot make a %d x %d texture: %s", format.width, format.height,
-                     SDL_GetError());
+            ReportError("PresentToWindow: SDL cannot make a %d x %d texture: %s", format.width, format.height,
+                        SDL_GetError());
             return false;
         }
         SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
@@ -177,13 +178,13 @@ FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth)
     SDL_Rect screen;
     if (framed) {
         if (SDL_SetWindowFullscreen(w->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-            LogWarning("OpenFullscreen: the desktop refuses full screen: %s", SDL_GetError());
+            ReportWarning("OpenFullscreen: the desktop refuses full screen: %s", SDL_GetError());
             return nullptr;
         }
     } else {
         int display = SDL_GetWindowDisplayIndex(w->window);
         if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) {
-            LogWarning("OpenFullscreen: the size of the screen is unknown: %s", SDL_GetError());
+            ReportWarning("OpenFullscreen: the size of the screen is unknown: %s", SDL_GetError());
             return nullptr;
         }
         SDL_SetWindowBordered(w->window, SDL_FALSE);

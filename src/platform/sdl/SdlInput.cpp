@@ -11,6 +11,7 @@
 
 #include "platform/InputDeviceBase.h"
 #include "platform/KeyboardLayout.h"
+#include "platform/sdl/SdlBackend.h"
 
 namespace plat {
 namespace {

@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/Diagnostics.h"
 #include "platform/Latin1.h"
 #include "platform/Resources.h"
 #include "platform/WindowBackend.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlKeyTable.h"
 #include "platform/sdl/SdlWindows.h"
-#include "text/Log.h"
 
 namespace plat {
 namespace sdl {
@@ -62,17 +63,17 @@ void SetIcon(SDL_Window* window, int iconResource) {
     if (iconResource == 0) return;
     const ResourceEntry* entry = FindResource("ICON", iconResource);
     if (!entry) {
-        LogWarning("Window icon: no ICON resource %d", iconResource);
+        ReportWarning("Window icon: no ICON resource %d", iconResource);
         return;
     }
     if (entry->size > size_t(kMaxIconBytes)) {
-        LogWarning("Window icon: ICON resource %d is larger than %d bytes; not used", iconResource, kMaxIconBytes);
+        ReportWarning("Window icon: ICON resource %d is larger than %d bytes; not used", iconResource, kMaxIconBytes);
         return;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(entry->data, int(entry->size));
     SDL_Surface* icon = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
     if (!icon) {
-        LogWarning("Window icon: ICON resource %d is no readable BMP file: %s", iconResource, SDL_GetError());
+        ReportWarning("Window icon: ICON resource %d is no readable BMP file: %s", iconResource, SDL_GetError());
         return;
     }
     SDL_SetWindowIcon(window, icon);
@@ -138,7 +139,7 @@ public:
             SDL_CreateWindow(ToUtf8(record.title).c_str(), origin.x, origin.y, std::max(record.ClientWidth(), 1),
                              std::max(record.ClientHeight(), 1), SDL_WINDOW_HIDDEN | FlagsForStyle(record.style));
         if (!window) {
-            LogError("CreateWindow: SDL cannot make a window: %s", SDL_GetError());
+            ReportError("CreateWindow: SDL cannot make a window: %s", SDL_GetError());
             return false;
         }
         SetIcon(window, record.iconResource);
@@ -233,7 +234,7 @@ public:
     }
 
     void ShowMessageBox(HWND handle, const std::string& text, const std::string& caption) override {
-        LogInfo("MessageBox %s: %s", caption.c_str(), text.c_str());
+        ReportInfo("MessageBox %s: %s", caption.c_str(), text.c_str());
         SdlWindow* w = Find(handle);
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, ToUtf8(caption).c_str(), ToUtf8(text).c_str(),
                                      w ? w->window : nullptr) != 0)
@@ -408,7 +409,7 @@ SDL_Renderer* EnsureRenderer(SdlWindow& window) {
     window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!window.renderer) window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_SOFTWARE);
     if (!window.renderer) {
-        LogError("PresentToWindow: SDL cannot draw into the window: %s", SDL_GetError());
+        ReportError("PresentToWindow: SDL cannot draw into the window: %s", SDL_GetError());
         return nullptr;
     }
     SDL_RendererInfo info;

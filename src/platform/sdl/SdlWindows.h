@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/PictureFit.h"
 #include "platform/WindowSystem.h"
-#include "platform/sdl/PictureFit.h"
 
 namespace plat::sdl {
 

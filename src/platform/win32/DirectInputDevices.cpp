@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Diagnostics.h"
 #include "platform/InputDeviceBase.h"
 #include "platform/KeyboardLayout.h"
+#include "platform/win32/Win32Backend.h"
 #include "platform/win32/Win32Windows.h"
-#include "text/Log.h"
 
 #include <dinput.h>
 
@@ -262,7 +263,7 @@ private:
     }
 
     static InputDevice* Refuse(IDirectInputDevice8A* device, const char* kind) {
-        LogWarning("DirectInput: the %s refuses its data format; left out", kind);
+        ReportWarning("DirectInput: the %s refuses its data format; left out", kind);
         device->Release();
         return nullptr;
     }
@@ -281,7 +282,7 @@ InputSystem* CreateDirectInputSystem(HWND window) {
     ::HRESULT result = ::DirectInput8Create(::GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
                                             reinterpret_cast<void**>(&input), nullptr);
     if (FAILED(result) || !input) {
-        LogError("DirectInput8Create failed (%lx)", static_cast<unsigned long>(result));
+        ReportError("DirectInput8Create failed (%lx)", static_cast<unsigned long>(result));
         return nullptr;
     }
     return new DirectInputSystem(input, native);

@@ -1,13 +1,13 @@
 // DirectSound as the framework was written for it: "dsound.dll" is loaded at run time, each
 // sound is a secondary DirectSound buffer, duplicates share its samples, and the volume, pan,
 // frequency, cursor, lock, notification and 3D calls go straight to DirectSound.
-#include "platform/win32/Win32Audio.h"
+#include "platform/win32/Win32Backend.h"
 
 #include <vector>
 
+#include "platform/Diagnostics.h"
 #include "platform/win32/Win32NotifyWatcher.h"
 #include "platform/win32/Win32Windows.h"
-#include "text/Log.h"
 
 // clang-format off
 #include <mmsystem.h>
@@ -169,7 +169,7 @@ public:
         // DirectSound needs a top-level window; a window it does not know is the desktop's.
         ::HRESULT r = sound->SetCooperativeLevel(native ? native : ::GetDesktopWindow(), level);
         if (FAILED(r))
-            LogWarning("DirectSound SetCooperativeLevel %u failed (%lx)", level, static_cast<unsigned long>(r));
+            ReportWarning("DirectSound SetCooperativeLevel %u failed (%lx)", level, static_cast<unsigned long>(r));
         return Result(r);
     }
     AudioResult CreateSoundBuffer(const BufferDesc& desc, std::unique_ptr<AudioBuffer>& buffer) override {
@@ -231,7 +231,7 @@ AudioResult CreateDirectSoundDevice(std::unique_ptr<AudioDevice>& device) {
     device.reset();
     HMODULE library = ::LoadLibraryA("dsound.dll");
     if (!library) {
-        LogWarning("kein DSOUND installiert?");
+        ReportWarning("kein DSOUND installiert?");
         return DSERR_NODRIVER;
     }
     auto create =
@@ -248,11 +248,11 @@ AudioResult CreateDirectSoundDevice(std::unique_ptr<AudioDevice>& device) {
         // for the default device instead of DSERR_NODRIVER: that is no driver, and the game
         // runs silent.
         if (::waveOutGetNumDevs() == 0) {
-            LogWarning("DirectSound: no sound output device (DirectSoundCreate answered %lx); running silent",
-                       static_cast<unsigned long>(r));
+            ReportWarning("DirectSound: no sound output device (DirectSoundCreate answered %lx); running silent",
+                          static_cast<unsigned long>(r));
             return DSERR_NODRIVER;
         }
-        LogWarning("DirectSoundCreate failed (%lx)", static_cast<unsigned long>(r));
+        ReportWarning("DirectSoundCreate failed (%lx)", static_cast<unsigned long>(r));
         return FAILED(r) ? Result(r) : DSERR_NODRIVER;
     }
     device = std::make_unique<DsDevice>(library, sound);

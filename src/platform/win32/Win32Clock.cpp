@@ -1,8 +1,8 @@
-#include "platform/win32/Win32Clock.h"
+#include "platform/SystemClock.h"
 
 #include "platform/win32/Win32Api.h"
 
-namespace plat::win32 {
+namespace plat::os {
 
 namespace {
 // The tick count's zero: the program's start. Counting from boot would hand the fixed-step
@@ -43,4 +43,4 @@ bool BindThreadToLowestCpu() {
 
 void Sleep(uint32_t ms) { ::Sleep(ms); }
 
-}  // namespace plat::win32
+}  // namespace plat::os

@@ -7,12 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Diagnostics.h"
 #include "platform/DisplayBackend.h"
 #include "platform/MemoryFullscreenSurface.h"
+#include "platform/PictureFit.h"
 #include "platform/WindowBackend.h"
-#include "platform/sdl/PictureFit.h"
+#include "platform/win32/Win32Backend.h"
 #include "platform/win32/Win32Windows.h"
-#include "text/Log.h"
 
 namespace plat::win32 {
 namespace {
@@ -68,8 +69,8 @@ bool EnsureDib(NativeWindow& w, const PixelFormat& format, const uint32_t* palet
     w.memoryDc = ::CreateCompatibleDC(screen);
     ::ReleaseDC(nullptr, screen);
     if (!w.dib || !w.memoryDc || !w.dibBits) {
-        LogError("PresentToWindow: no %d x %d DIB section at %d bits (%lu)", format.width, format.height, format.depth,
-                 ::GetLastError());
+        ReportError("PresentToWindow: no %d x %d DIB section at %d bits (%lu)", format.width, format.height,
+                    format.depth, ::GetLastError());
         if (w.dib) ::DeleteObject(w.dib);
         if (w.memoryDc) ::DeleteDC(w.memoryDc);
         w.dib = nullptr;
@@ -143,7 +144,7 @@ void Blit(NativeWindow& w, HDC target) {
         ::BitBlt(target, 0, 0, w.dibWidth, w.dibHeight, w.memoryDc, 0, 0, SRCCOPY);
         return;
     }
-    sdl::FitBox box = sdl::FitPicture(client.right, client.bottom, w.dibWidth, w.dibHeight);
+    FitBox box = FitPicture(client.right, client.bottom, w.dibWidth, w.dibHeight);
     // The bars around the picture, then the picture with sharp pixels.
     ::RECT bars[4] = {{0, 0, client.right, box.y},
                       {0, box.y + box.height, client.right, client.bottom},
@@ -166,7 +167,7 @@ FullscreenSurface* OpenFullscreen(HWND window, int width, int height, int depth)
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (!::GetMonitorInfoA(::MonitorFromWindow(w->hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-        LogWarning("OpenFullscreen: the size of the display is unknown (%lu)", ::GetLastError());
+        ReportWarning("OpenFullscreen: the size of the display is unknown (%lu)", ::GetLastError());
         return nullptr;
     }
     const ::RECT& screen = monitor.rcMonitor;

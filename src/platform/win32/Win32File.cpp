@@ -12,13 +12,6 @@ HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(static_cast<i
 constexpr size_t kMaxChunk = size_t(1) << 30;
 }  // namespace
 
-std::string NativePath(const char* path) {
-    std::string native = path ? path : "";
-    for (char& c : native)
-        if (c == '\\') c = '/';
-    return native;
-}
-
 FileHandle OpenFile(const char* path, int mode) {
     if (!path) return kInvalidFile;
     DWORD access = 0, disposition = 0;
@@ -108,27 +101,6 @@ int64_t FileSize(FileHandle file) {
 }
 
 bool FlushFile(FileHandle file) { return ::FlushFileBuffers(ToHandle(file)) != 0; }
-
-bool WriteWholeFile(const char* path, int mode, const void* data, size_t size, std::string& error) {
-    FileHandle file = OpenFile(path, mode);
-    if (file == kInvalidFile) {
-        error = PathExists(path) ? "it exists and is not a plain file that may be replaced"
-                                 : "the file cannot be created there";
-        return false;
-    }
-    long written = size ? WriteFile(file, data, size) : 0;
-    bool closed = CloseFile(file);
-    if (written < 0 || size_t(written) != size) {
-        error = "only " + std::to_string(written < 0 ? 0 : written) + " of " + std::to_string(size) +
-                " bytes could be written; check the free space of the drive";
-        return false;
-    }
-    if (!closed) {
-        error = "the system could not store the file; check the free space of the drive";
-        return false;
-    }
-    return true;
-}
 
 bool PathExists(const char* path) {
     std::string native = NativePath(path);

@@ -6,12 +6,13 @@
 #include <map>
 #include <set>
 
+#include "platform/Diagnostics.h"
 #include "platform/Latin1.h"
+#include "platform/PictureFit.h"
 #include "platform/RecordFile.h"
 #include "platform/WindowBackend.h"
-#include "platform/sdl/PictureFit.h"
+#include "platform/win32/Win32Backend.h"
 #include "platform/win32/Win32Windows.h"
-#include "text/Log.h"
 
 #include <mmsystem.h>
 
@@ -40,8 +41,8 @@ POINT PicturePoint(HWND handle, int x, int y) {
     int pictureWidth = window->pictureWidth > 0 ? window->pictureWidth : record->ClientWidth();
     int pictureHeight = window->pictureHeight > 0 ? window->pictureHeight : record->ClientHeight();
     if (client.right <= 0 || client.bottom <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return POINT{x, y};
-    return sdl::OutputToPicture(sdl::FitPicture(client.right, client.bottom, pictureWidth, pictureHeight), pictureWidth,
-                                pictureHeight, x, y);
+    return OutputToPicture(FitPicture(client.right, client.bottom, pictureWidth, pictureHeight), pictureWidth,
+                           pictureHeight, x, y);
 }
 
 void PostMouse(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -176,13 +177,13 @@ public:
             windowClass.hIcon =
                 record.iconResource ? ::LoadIconA(instance, MAKEINTRESOURCEA(record.iconResource)) : nullptr;
             if (record.iconResource && !windowClass.hIcon)
-                LogWarning("Window icon: no icon resource %d", record.iconResource);
+                ReportWarning("Window icon: no icon resource %d", record.iconResource);
             windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
             windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
             windowClass.lpszClassName = record.className.c_str();
             if (!::RegisterClassA(&windowClass) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-                LogError("CreateWindow: RegisterClassA \"%s\" failed (%lu)", record.className.c_str(),
-                         ::GetLastError());
+                ReportError("CreateWindow: RegisterClassA \"%s\" failed (%lu)", record.className.c_str(),
+                            ::GetLastError());
                 return false;
             }
             registered.insert(record.className);
@@ -193,7 +194,7 @@ public:
             ::CreateWindowExA(0, record.className.c_str(), record.title.c_str(), style, outer.left, outer.top,
                               outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
         if (!native) {
-            LogError("CreateWindow: CreateWindowExA failed (%lu)", ::GetLastError());
+            ReportError("CreateWindow: CreateWindowExA failed (%lu)", ::GetLastError());
             return false;
         }
         NativeWindow& entry = Windows()[handle];
@@ -270,7 +271,7 @@ public:
     }
 
     void ShowMessageBox(HWND handle, const std::string& text, const std::string& caption) override {
-        LogInfo("MessageBox %s: %s", caption.c_str(), text.c_str());
+        ReportInfo("MessageBox %s: %s", caption.c_str(), text.c_str());
         ::MessageBoxA(NativeOf(handle), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
     }
 };

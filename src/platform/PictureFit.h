@@ -1,10 +1,11 @@
 // Where a page goes in a window of another size, and back: the arithmetic of letterboxing,
-// kept apart from SDL so tests can check it.
+// shared by the backends that scale a page into their windows, and kept apart from them so tests
+// can check it.
 #pragma once
 
 #include "platform/WindowSystem.h"
 
-namespace plat::sdl {
+namespace plat {
 
 struct FitBox {
     int x = 0, y = 0, width = 0, height = 0;
@@ -18,4 +19,4 @@ FitBox FitPicture(int outputWidth, int outputHeight, int pictureWidth, int pictu
 // picture go to its nearest edge pixel.
 POINT OutputToPicture(const FitBox& box, int pictureWidth, int pictureHeight, int x, int y);
 
-}  // namespace plat::sdl
+}  // namespace plat

@@ -1,9 +1,9 @@
-#include "platform/sdl/PictureFit.h"
+#include "platform/PictureFit.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace plat::sdl {
+namespace plat {
 
 FitBox FitPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight) {
     if (outputWidth <= 0 || outputHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return FitBox{};
@@ -32,4 +32,4 @@ POINT OutputToPicture(const FitBox& box, int pictureWidth, int pictureHeight, in
     return POINT{std::clamp(px, 0, pictureWidth - 1), std::clamp(py, 0, pictureHeight - 1)};
 }
 
-}  // namespace plat::sdl
+}  // namespace plat
