@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/CScriptRunner.h"
+#include "harness/CScriptRunner.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "app/XFrameApp.h"
-#include "game/CTextScreen.h"
 #include "game/IShaveHost.h"
 #include "graphics/CImage.h"
+#include "textmode/CTextScreen.h"
 
 class CShaveApp : public XFrameApp, public IShaveHost {
 public:

@@ -7,9 +7,9 @@
 #include "events/CEventQueue.h"
 #include "game/CTextTemplate.h"
 #include "game/IShaveHost.h"
-#include "game/ITextScreen.h"
 #include "input/XBasicInput.h"
 #include "sound/CSoundSystem.h"
+#include "textmode/ITextScreen.h"
 
 bool GSGame::ClickArmed = true;
 

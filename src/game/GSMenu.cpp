@@ -2,8 +2,8 @@
 
 #include "events/CEventQueue.h"
 #include "game/IShaveHost.h"
-#include "game/ITextScreen.h"
 #include "input/XBasicInput.h"
+#include "textmode/ITextScreen.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/CLevel.h"
-#include "game/CScriptRecorder.h"
-#include "game/CScriptRunner.h"
 #include "game/CShaveApp.h"
+#include "harness/CScriptRecorder.h"
+#include "harness/CScriptRunner.h"
 #include "platform/Audio.h"
 #include "platform/File.h"
 #include "platform/Module.h"

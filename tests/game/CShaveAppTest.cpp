@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/RecordingApp.h"
-#include "game/CScreenDecoder.h"
 #include "graphics/CDirectXPage.h"
 #include "graphics/CGfxPage.h"
 #include "platform/Audio.h"
 #include "text/Log.h"
+#include "textmode/CScreenDecoder.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "events/CEventQueue.h"
 #include "game/CLevel.h"
 #include "game/IShaveHost.h"
-#include "game/ITextScreen.h"
 #include "input/XBasicInput.h"
 #include "sound/CSoundSystem.h"
 #include "text/Stream.h"
+#include "textmode/ITextScreen.h"
 
 struct ScriptedInput : XBasicInput {
     std::set<int> held;      // key codes down now

@@ -1,6 +1,6 @@
 // The recorder on the headless backend: the game's window and page are real, the passes are
 // marked by the test (the clock moved by hand), the input comes through the Inject calls.
-#include "game/CScriptRecorder.h"
+#include "harness/CScriptRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/RecordingApp.h"
-#include "game/CScriptRunner.h"
 #include "game/CShaveApp.h"
+#include "harness/CScriptRunner.h"
 #include "platform/Clock.h"
 #include "platform/RecordFile.h"
 #include "platform/WindowSystem.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/CScriptRunner.h"
+#include "harness/CScriptRunner.h"
 
 namespace {
 

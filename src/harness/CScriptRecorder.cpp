@@ -1,16 +1,16 @@
-#include "game/CScriptRecorder.h"
+#include "harness/CScriptRecorder.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "game/CLevel.h"
-#include "game/CScreenDecoder.h"
 #include "game/CShaveApp.h"
 #include "graphics/CGfxPage.h"
 #include "input/KeyTables.h"
 #include "platform/Clock.h"
 #include "platform/RecordFile.h"
 #include "platform/WindowSystem.h"
+#include "textmode/CScreenDecoder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/CScriptRunner.h"
+#include "harness/CScriptRunner.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,7 +8,6 @@
 #include <sstream>
 #include <vector>
 
-#include "game/CScreenDecoder.h"
 #include "game/CShaveApp.h"
 #include "graphics/CGfxPage.h"
 #include "graphics/PngExport.h"
@@ -18,6 +17,7 @@
 #include "platform/Png.h"
 #include "platform/RecordFile.h"
 #include "platform/WindowSystem.h"
+#include "textmode/CScreenDecoder.h"
 
 namespace {
 
