@@ -27,7 +27,6 @@ constexpr uint8_t kBlack = 0, kRed = 4, kLightGrey = 7, kDarkGrey = 8, kYellow =
 constexpr int kStatusRow = 24;
 constexpr int kSwitchColumns = 40;  // the tool switch: status row, columns 0-39
 constexpr int kBoxLeft = 20, kBoxRight = 59, kBoxTop = 10, kBoxBottom = 14;
-constexpr int kFullscreenOriginY = 90;  // the text screen's top in the 480-row full-screen page
 
 constexpr uint8_t kMediumShade = 177, kDarkShade = 178, kBranchLeft = 180, kFullBlock = 219, kUpperHalf = 223;
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/CLevel.h"
-#include "game/CShaveApp.h"
 #include "graphics/CGfxPage.h"
+#include "harness/IScriptTarget.h"
 #include "input/KeyTables.h"
 #include "platform/Clock.h"
 #include "platform/RecordFile.h"
@@ -14,7 +13,6 @@
 
 namespace {
 
-constexpr int kFullscreenOriginY = 90;
 // Held-back input beyond this is settled at once, and a type line is cut at this length: the
 // tail the crash signals write (4 KB) then holds all that is held back, and every line stays
 // within what the script reader takes.
@@ -77,13 +75,13 @@ CScriptRecorder::~CScriptRecorder() = default;
 bool CScriptRecorder::Start(const std::string& path, std::string& error) {
     if (!plat::OpenRecordFile(path, error)) return false;
     recording = true;
-    seed = RandomState();
     plat::StartRecordedClock();
     return true;
 }
 
-void CScriptRecorder::Attach(CShaveApp& target) {
+void CScriptRecorder::Attach(IScriptTarget& target) {
     app = &target;
+    seed = target.RandomState();  // nothing has drawn on the generator since Start
     plat::SetInputHook([this](const plat::MSG& message) { OnInput(message); });
 }
 

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <vector>
 
-#include "game/CShaveApp.h"
 #include "graphics/CGfxPage.h"
 #include "graphics/PngExport.h"
+#include "harness/IScriptTarget.h"
 #include "input/KeyTables.h"
 #include "platform/Clock.h"
 #include "platform/InputDevices.h"
@@ -28,7 +28,6 @@ constexpr long long kMaxFramesPerCommand = 10'000'000;
 constexpr long long kMaxPassMs = 0xFFFFFFFFLL;
 constexpr long long kMinCoordinate = -32'768, kMaxCoordinate = 32'767;
 constexpr long long kMaxWindowSide = 65'535;
-constexpr int kFullscreenOriginY = 90;
 // Idle calls a pass is waited for; no pass comes while the window is inactive.
 constexpr int kMaxIdleCallsPerPass = 64;
 // Text of the script or the command line quoted in a message: enough for a full screen row.
@@ -387,7 +386,7 @@ bool CScriptRunner::Load(const std::string& scriptPath, std::string& error) {
     return true;
 }
 
-void CScriptRunner::Attach(CShaveApp& target) {
+void CScriptRunner::Attach(IScriptTarget& target) {
     app = &target;
     plat::headless::SetIdleHook([this] { OnIdle(); });
 }

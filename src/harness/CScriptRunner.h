@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-class CShaveApp;
+class IScriptTarget;
 
 class CScriptRunner {
 public:
@@ -35,7 +35,7 @@ public:
     uint32_t Seed() const { return seed; }
     Display StartDisplay() const { return display; }
     // Drives the application from the window system's idle hook until the script ends.
-    void Attach(CShaveApp& app);
+    void Attach(IScriptTarget& app);
     // The loop is about to run a pass: a pass the script waits for moves the clock now.
     void OnPass();
     // Writes every frame drawn as FOLDER/frame-000001.png, -000002, … (for comparing runs).
@@ -99,5 +99,5 @@ private:
     Display display = Display::Unset;
     std::string framesFolder;
     uint64_t framesSaved = 0;
-    CShaveApp* app = nullptr;
+    IScriptTarget* app = nullptr;
 };

@@ -149,7 +149,8 @@ std::string CScreenDecoder::Format(const std::vector<DecodedCell>& cells) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (int row = 0; row < kScreenRows; ++row) {
-        for (int col = 0; col < kScreenColumns; ++col) AppendUtf8(out, ToUnicode(cells[size_t(row * 80 + col)].c));
+        for (int col = 0; col < kScreenColumns; ++col)
+            AppendUtf8(out, ToUnicode(cells[size_t(row * kScreenColumns + col)].c));
         out += '\n';
     }
     for (int row = 0; row < kScreenRows; ++row) {

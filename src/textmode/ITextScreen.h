@@ -5,10 +5,7 @@
 #include <cstdint>
 #include <string>
 
-constexpr int kScreenColumns = 80;
-constexpr int kScreenRows = 25;
-constexpr int kCellWidth = 8;    // pixels
-constexpr int kCellHeight = 12;  // pixels
+#include "textmode/ScreenGeometry.h"
 
 // One cell's character and colours.
 struct TextCell {

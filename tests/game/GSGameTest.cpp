@@ -291,7 +291,7 @@ TEST_F(GSGamePlay, FullScreenCursorStartsNinetyPixelsDown) {
     game.ShowIntro = false;
     host.fullscreen = true;
     host.input.x = 100;
-    host.input.y = 90 + 12 * 7 + 3;
+    host.input.y = kFullscreenOriginY + kCellHeight * 7 + 3;
     Step();
     EXPECT_EQ(game.Cursor, (CellPos{12, 7}));
 }
