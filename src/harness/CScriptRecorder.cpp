@@ -5,6 +5,7 @@
 
 #include "graphics/CGfxPage.h"
 #include "harness/IScriptTarget.h"
+#include "harness/ScriptVerbs.h"
 #include "input/KeyTables.h"
 #include "platform/Clock.h"
 #include "platform/RecordFile.h"
@@ -21,6 +22,11 @@ constexpr size_t kMaxTypedBytes = 1024;
 constexpr int64_t kMaxPassesPerLine = 10'000'000;
 constexpr int kMaxWindowSide = 65'535;
 constexpr uint64_t kExtendedKeyBit = 1ull << 24;
+// The start of a type line, as the tail holds it in pieces.
+const std::string& TypeWords() {
+    static const std::string words = std::string(VerbName(ScriptVerb::Type)) + " ";
+    return words;
+}
 
 // The key code (DirectInput scan code) of a key message: the scan code it carries, else the
 // one its virtual key stands for; 0 when it has none.
@@ -93,14 +99,14 @@ void CScriptRecorder::WriteHead() {
     if (headWritten) return;
     headWritten = true;
     std::string head = "# Recorded with trn6 --record; replay with trn6 --script FILE.\n";
-    head += "seed " + std::to_string(seed) + "\n";
+    head += ScriptLine(ScriptVerb::Seed, {std::to_string(seed)});
     bool fullscreen = app && app->IsFullscreen();
-    head += std::string("display ") + (fullscreen ? "fullscreen" : "window") + "\n";
+    head += ScriptLine(ScriptVerb::Display, {fullscreen ? kDisplayWordFullscreen : kDisplayWordWindow});
     plat::RECT client{};
     // A window without a client area (minimised) has no size to give the replay.
     if (app && plat::GetClientRect(app->GetWindow(), client) && client.right >= 1 && client.bottom >= 1 &&
         client.right <= kMaxWindowSide && client.bottom <= kMaxWindowSide)
-        head += "window-size " + std::to_string(client.right) + " " + std::to_string(client.bottom) + "\n";
+        head += ScriptLine(ScriptVerb::WindowSize, {std::to_string(client.right), std::to_string(client.bottom)});
     Append(head);
 }
 
@@ -109,14 +115,15 @@ std::string CScriptRecorder::PassLines(int64_t count) const {
     std::string text;
     for (int64_t left = count; left > 0; left -= kMaxPassesPerLine) {
         int64_t n = left > kMaxPassesPerLine ? kMaxPassesPerLine : left;
-        text += "pass " + std::to_string(passMs) + (n > 1 ? " " + std::to_string(n) : "") + "\n";
+        text += n > 1 ? ScriptLine(ScriptVerb::Pass, {std::to_string(passMs), std::to_string(n)})
+                      : ScriptLine(ScriptVerb::Pass, {std::to_string(passMs)});
     }
     return text;
 }
 
 void CScriptRecorder::FlushTyped() {
     if (typed.empty()) return;
-    held += "type " + typed + "\n";
+    held += ScriptLine(ScriptVerb::Type, {typed});
     typed.clear();
 }
 
@@ -133,7 +140,7 @@ void CScriptRecorder::UpdateTail() {
     if (typed.empty())
         plat::SetRecordTail({pass, held});
     else
-        plat::SetRecordTail({pass, held, "type ", typed, "\n"});
+        plat::SetRecordTail({pass, held, TypeWords(), typed, "\n"});
 }
 
 void CScriptRecorder::KeepScreen() {
@@ -170,7 +177,7 @@ void CScriptRecorder::OnInput(const plat::MSG& m) {
         if (x == mouseX && y == mouseY) return;
         mouseX = x;
         mouseY = y;
-        line += "mouse " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        line += ScriptLine(ScriptVerb::Mouse, {std::to_string(x), std::to_string(y)});
     };
     switch (m.message) {
     case plat::WM_CHAR: {
@@ -192,12 +199,11 @@ void CScriptRecorder::OnInput(const plat::MSG& m) {
     case plat::WM_RBUTTONUP:
     case plat::WM_MBUTTONDOWN:
     case plat::WM_MBUTTONUP: {
-        static const char* const kButtons[] = {"left", "right", "middle"};
         int index = m.message <= plat::WM_LBUTTONUP ? 0 : m.message <= plat::WM_RBUTTONUP ? 1 : 2;
         bool down =
             m.message == plat::WM_LBUTTONDOWN || m.message == plat::WM_RBUTTONDOWN || m.message == plat::WM_MBUTTONDOWN;
         mouseAt(m.lParam);
-        line += std::string(down ? "press " : "release ") + kButtons[index] + "\n";
+        line += ScriptLine(down ? ScriptVerb::Press : ScriptVerb::Release, {kButtonWords[index]});
         break;
     }
     case plat::WM_KEYDOWN:
@@ -209,12 +215,13 @@ void CScriptRecorder::OnInput(const plat::MSG& m) {
         if (code <= 0 || code > 255) {
             line = "# a key without a scan code (virtual key " + std::to_string(m.wParam) + ") is left out\n";
         } else {
-            line = std::string(down ? "key-down " : "key-up ") + std::to_string(code) + "\n";
+            line = ScriptLine(down ? ScriptVerb::KeyDown : ScriptVerb::KeyUp, {std::to_string(code)});
         }
         break;
     }
     case plat::WM_ACTIVATE:
-        line = plat::LowWord(uint64_t(m.wParam)) == int(plat::WA_INACTIVE) ? "focus out\n" : "focus in\n";
+        line = ScriptLine(ScriptVerb::Focus,
+                          {plat::LowWord(uint64_t(m.wParam)) == int(plat::WA_INACTIVE) ? kFocusWordOut : kFocusWordIn});
         break;
     case plat::WM_CLOSE:
         // The close button: the screen it closes on is the last one; "quit" ends the recording.
@@ -235,10 +242,11 @@ std::string CScriptRecorder::ExpectLines() {
         CScreenDecoder(app->FontImage()).Decode(*shown, shownFullscreen ? kFullscreenOriginY : 0);
     std::string text = "# The last screen, row by row (each row is 80 characters, trailing spaces included).\n";
     for (int row = 0; row < kScreenRows; ++row) {
-        text += "expect " + std::to_string(row) + " 0 ";
+        std::string shownRow;
         for (int col = 0; col < kScreenColumns; ++col)
-            CScreenDecoder::AppendUtf8(text, CScreenDecoder::ToUnicode(screen[size_t(row * kScreenColumns + col)].c));
-        text += "\n";
+            CScreenDecoder::AppendUtf8(shownRow,
+                                       CScreenDecoder::ToUnicode(screen[size_t(row * kScreenColumns + col)].c));
+        text += ScriptLine(ScriptVerb::Expect, {std::to_string(row), "0", shownRow});
     }
     return text;
 }
@@ -253,7 +261,7 @@ bool CScriptRecorder::Finish() {
     // of the append.
     std::string text;
     if (closedByUser || passCount == 0) {
-        text = PassLines(passCount) + held + ExpectLines() + (closedByUser ? "quit\n" : "");
+        text = PassLines(passCount) + held + ExpectLines() + (closedByUser ? ScriptLine(ScriptVerb::Quit) : "");
     } else {
         // The program ended in its last pass (Escape on the title, a quit command): the replay
         // checks the screen before that pass runs. Input after it the program never took; a
