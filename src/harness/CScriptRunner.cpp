@@ -283,39 +283,50 @@ bool CScriptRunner::Run(const ScriptCommand& command) {
     const ScriptCommand& c = command;
     const int a = int(c.a), b = int(c.b);
     plat::HWND window = app->GetWindow();
-    if (c.verb == ScriptVerb::MsPerFrame) {
-        msPerFrame = a;
-    } else if (c.verb == ScriptVerb::Frames) {
+    switch (c.verb) {
+    case ScriptVerb::MsPerFrame: msPerFrame = a; break;
+    case ScriptVerb::Frames:
         passesLeft = c.a;
         passMs = uint32_t(msPerFrame);
-    } else if (c.verb == ScriptVerb::Pass) {
+        break;
+    case ScriptVerb::Pass:
         passesLeft = c.b;
         passMs = uint32_t(c.a);
-    } else if (c.verb == ScriptVerb::Mouse) {
+        break;
+    case ScriptVerb::Mouse:
         plat::headless::MoveMouse(a - mouseX, b - mouseY);
         mouseX = a;
         mouseY = b;
         plat::headless::InjectMouseMove(window, a, b);
-    } else if (c.verb == ScriptVerb::Press || c.verb == ScriptVerb::Release) {
+        break;
+    case ScriptVerb::Press:
+    case ScriptVerb::Release: {
         bool down = c.verb == ScriptVerb::Press;
         plat::headless::SetMouseButton(a, down);
         plat::headless::InjectMouseButton(window, a, down, mouseX, mouseY);
-    } else if (c.verb == ScriptVerb::KeyDown || c.verb == ScriptVerb::KeyUp) {
+        break;
+    }
+    case ScriptVerb::KeyDown:
+    case ScriptVerb::KeyUp: {
         bool down = c.verb == ScriptVerb::KeyDown;
         if (down)
             plat::headless::PressKey(a);
         else
             plat::headless::ReleaseKey(a);
         if (int vk = VirtualKeyOf(a)) plat::headless::InjectKey(window, vk, down, a == 156 || a > 0x80);
-    } else if (c.verb == ScriptVerb::Type) {
-        plat::headless::InjectText(window, c.text);
-    } else if (c.verb == ScriptVerb::Focus) {
-        plat::headless::InjectActivate(window, c.a != 0);
-    } else if (c.verb == ScriptVerb::WindowSize) {
+        break;
+    }
+    case ScriptVerb::Type: plat::headless::InjectText(window, c.text); break;
+    case ScriptVerb::Focus: plat::headless::InjectActivate(window, c.a != 0); break;
+    case ScriptVerb::WindowSize: {
         plat::RECT client;
         if (!app->IsFullscreen() && plat::GetClientRect(window, client) && (client.right != a || client.bottom != b))
             plat::headless::InjectResize(window, a, b);
-    } else if (c.verb == ScriptVerb::Text || c.verb == ScriptVerb::Expect || c.verb == ScriptVerb::ExpectColors) {
+        break;
+    }
+    case ScriptVerb::Text:
+    case ScriptVerb::Expect:
+    case ScriptVerb::ExpectColors: {
         CGfxPage* page = app->GetPage();
         if (!page) {
             Fail(c.line, "there is no page to read the screen from");
@@ -336,16 +347,25 @@ bool CScriptRunner::Run(const ScriptCommand& command) {
                                                                : ExpectShownColors(cells, a, b, c.text);
             if (!failure.empty()) Fail(c.line, failure);
         }
-    } else if (c.verb == ScriptVerb::Png) {
+        break;
+    }
+    case ScriptVerb::Png: {
         CGfxPage* page = app->GetPage();
         if (!page || !SavePagePng(*page, c.text.c_str())) {
             Fail(c.line, "cannot write the page to " + Excerpt(c.text));
             return false;
         }
-    } else if (c.verb == ScriptVerb::Quit) {
+        break;
+    }
+    case ScriptVerb::Quit:
         quitLine = c.line;
         Quit();
+        break;
+    // Set up before the game starts.
+    case ScriptVerb::Sound:
+    case ScriptVerb::Seed:
+    case ScriptVerb::Display:
+    case ScriptVerb::None: break;
     }
-    // sound, seed and display are set up before the game starts.
     return true;
 }
