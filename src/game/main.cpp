@@ -3,7 +3,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "game/CLevel.h"
 #include "game/CShaveApp.h"
@@ -63,7 +62,6 @@ int main(int argc, char** argv) {
     plat::SetProcessArguments(argc, argv);
     bool headless = false;
     std::string script, base, record, frames;
-    std::vector<std::string> arguments(argv, argv + argc);
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* option) -> bool {
@@ -152,15 +150,11 @@ int main(int argc, char** argv) {
         }
         if (!runner.SoundCapture().empty()) plat::headless::SetAudioCapture(runner.SoundCapture());
         if (runner.HasSeed()) SetRandomState(runner.Seed());
-        // The script's display mode is the start's, as -f or -w would make it.
-        if (runner.StartDisplay() != CScriptRunner::Display::Unset) {
-            std::erase_if(arguments,
-                          [](const std::string& a) { return a == "-f" || a == "-w" || a == "/f" || a == "/w"; });
-            arguments.push_back(runner.StartDisplay() == CScriptRunner::Display::Fullscreen ? "-f" : "-w");
-            std::vector<const char*> pointers;
-            for (const std::string& a : arguments) pointers.push_back(a.c_str());
-            plat::SetProcessArguments(int(pointers.size()), pointers.data());
-        }
+        // The script's display mode is the start's, over -f and -w.
+        if (runner.StartDisplay() != CScriptRunner::Display::Unset)
+            theApp.SetStartDisplay(runner.StartDisplay() == CScriptRunner::Display::Fullscreen
+                                       ? XBaseApp::StartDisplay::Fullscreen
+                                       : XBaseApp::StartDisplay::Window);
         if (!frames.empty()) runner.SaveFramesTo(frames);
         runner.Attach(theApp);
     }

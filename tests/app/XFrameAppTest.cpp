@@ -627,6 +627,32 @@ TEST_F(XFrameAppTest, CommandLineAndFlagChooseTheMode) {
     }
 }
 
+TEST_F(XFrameAppTest, TheStartDisplayGivenWinsOverCommandLineAndFlag) {
+    using Start = XBaseApp::StartDisplay;
+    struct Case {
+        std::vector<const char*> args;
+        uint32_t flags;
+        Start start;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {{"-f"}, kDisplayFramed, Start::Window, false},
+        {{}, kDisplayFullscreen | kDisplayFramed, Start::Window, false},
+        {{"-w"}, kDisplayFramed, Start::Fullscreen, true},
+        {{}, kDisplayFramed, Start::Fullscreen, true},
+        {{"-f"}, kDisplayFramed, Start::FromOptions, true},
+    };
+    for (const Case& c : cases) {
+        ResetHeadlessPlatform();
+        SetArguments(c.args);
+        RecordingApp app;
+        app.SetStartDisplay(c.start);
+        ASSERT_TRUE(app.CreateDisplay(640, 300, 16, c.flags));
+        EXPECT_EQ(app.IsFullscreen(), c.fullscreen) << (c.args.empty() ? "" : c.args[0]) << " flags " << c.flags;
+        app.CloseDisplay();
+    }
+}
+
 TEST_F(XFrameAppTest, RefusedFullScreenFallsBackAfterOneRetry) {
     struct Case {
         int depth;
