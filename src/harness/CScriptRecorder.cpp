@@ -33,10 +33,10 @@ const std::string& TypeWords() {
 int KeyCodeOf(plat::WPARAM vk, plat::LPARAM lParam) {
     bool extended = (uint64_t(lParam) & kExtendedKeyBit) != 0;
     int scan = int((uint64_t(lParam) >> 16) & 0xFF);
-    if (scan != 0) return scan | (extended ? 0x80 : 0);
-    if (extended && vk == plat::WPARAM(plat::VK_RETURN)) return 156;
-    if (extended && vk == plat::WPARAM(plat::VK_MENU)) return 184;
-    if (extended && vk == plat::WPARAM(plat::VK_CONTROL)) return 157;
+    if (scan != 0) return scan | (extended ? kKeyExtended : 0);
+    if (extended && vk == plat::WPARAM(plat::VK_RETURN)) return kKeyPadEnter;
+    if (extended && vk == plat::WPARAM(plat::VK_MENU)) return kKeyRightAlt;
+    if (extended && vk == plat::WPARAM(plat::VK_CONTROL)) return kKeyRightControl;
     return WindowKeyToKeyCode(int(vk));
 }
 

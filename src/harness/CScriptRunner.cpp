@@ -27,9 +27,9 @@ int VirtualKeyOf(int scanCode) {
     for (int vk = 1; vk < 240; ++vk)
         if (WindowKeyToKeyCode(vk) == scanCode) return vk;
     // Keys the table leaves out but the window system still reports.
-    if (scanCode == 156) return plat::VK_RETURN;  // keypad Enter (extended)
-    if (scanCode == 184) return plat::VK_MENU;    // right Alt
-    if (scanCode == 157) return plat::VK_CONTROL;
+    if (scanCode == kKeyPadEnter) return plat::VK_RETURN;  // keypad Enter (extended)
+    if (scanCode == kKeyRightAlt) return plat::VK_MENU;    // right Alt
+    if (scanCode == kKeyRightControl) return plat::VK_CONTROL;
     return 0;
 }
 
@@ -313,7 +313,8 @@ bool CScriptRunner::Run(const ScriptCommand& command) {
             plat::headless::PressKey(a);
         else
             plat::headless::ReleaseKey(a);
-        if (int vk = VirtualKeyOf(a)) plat::headless::InjectKey(window, vk, down, a == 156 || a > 0x80);
+        if (int vk = VirtualKeyOf(a))
+            plat::headless::InjectKey(window, vk, down, a == kKeyPadEnter || a > kKeyExtended);
         break;
     }
     case ScriptVerb::Type: plat::headless::InjectText(window, c.text); break;
