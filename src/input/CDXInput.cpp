@@ -19,8 +19,9 @@ struct AxisCodes {
     uint32_t category;
     int x, y;
 };
-constexpr AxisCodes kAbsoluteAxisCodes[] = {{kCategoryJoystick1, 219, 221}, {kCategoryJoystick2, 255, 257}};
-constexpr AxisCodes kRelativeAxisCodes[] = {{kCategoryMouse, 212, 214}};
+constexpr AxisCodes kAbsoluteAxisCodes[] = {{kCategoryJoystick1, kKeyJoy1Left, kKeyJoy1Up},
+                                            {kCategoryJoystick2, kKeyJoy2Left, kKeyJoy2Up}};
+constexpr AxisCodes kRelativeAxisCodes[] = {{kCategoryMouse, kKeyMouseLeft, kKeyMouseUp}};
 
 // Axes before buttons before hats, for types that carry more than one of the bits.
 ControlKind KindOfType(uint32_t type) {

@@ -37,6 +37,9 @@ constexpr int kKeyMouseButton1 = 216, kKeyMouseButton2 = 217, kKeyMouseButton3 =
 constexpr int kKeyMouseButtonEnd = 219;
 constexpr int kKeyWheelUp = 291, kKeyWheelDown = 292;
 
+// The joysticks' axes, each as its low and high end, X then Y.
+constexpr int kKeyJoy1Left = 219, kKeyJoy1Right = 220, kKeyJoy1Up = 221, kKeyJoy1Down = 222;
+constexpr int kKeyJoy2Left = 255, kKeyJoy2Right = 256, kKeyJoy2Up = 257, kKeyJoy2Down = 258;
 // The joysticks' buttons: [first, end).
 constexpr int kKeyJoy1Button1 = 223, kKeyJoy1ButtonEnd = 239;
 constexpr int kKeyJoy2Button1 = 259, kKeyJoy2ButtonEnd = 275;
