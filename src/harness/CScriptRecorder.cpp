@@ -212,7 +212,7 @@ void CScriptRecorder::OnInput(const plat::MSG& m) {
     case plat::WM_SYSKEYUP: {
         bool down = m.message == plat::WM_KEYDOWN || m.message == plat::WM_SYSKEYDOWN;
         int code = KeyCodeOf(m.wParam, m.lParam);
-        if (code <= 0 || code > 255) {
+        if (code <= 0 || code > kMaxKeyboardCode) {
             line = "# a key without a scan code (virtual key " + std::to_string(m.wParam) + ") is left out\n";
         } else {
             line = ScriptLine(down ? ScriptVerb::KeyDown : ScriptVerb::KeyUp, {std::to_string(code)});

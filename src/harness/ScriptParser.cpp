@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "harness/TerminalText.h"
+#include "input/KeyCodes.h"
 #include "textmode/ScreenGeometry.h"
 
 namespace {
@@ -159,7 +160,7 @@ bool ParseScriptLine(const std::string& raw, ScriptCommand& c, std::string& erro
         break;
     case ScriptVerb::KeyDown:
     case ScriptVerb::KeyUp:
-        if (!ParseLong(args[0], 1, 255, c.a)) {
+        if (!ParseLong(args[0], 1, kMaxKeyboardCode, c.a)) {
             error = verb + " needs a keyboard scan code 1-255 (decimal or 0x..)";
             return false;
         }

@@ -25,6 +25,8 @@ constexpr int kKeyPad7 = 71, kKeyPad8 = 72, kKeyPad9 = 73, kKeyPadMinus = 74, kK
               kKeyPad6 = 77, kKeyPadPlus = 78, kKeyPad1 = 79, kKeyPad2 = 80, kKeyPad3 = 81, kKeyPad0 = 82,
               kKeyPadDecimal = 83;
 constexpr int kKeyLessGreater = 86, kKeyF11 = 87, kKeyF12 = 88;
+// The highest keyboard scan code (the script language's key-down and key-up take 1 to it).
+constexpr int kMaxKeyboardCode = 255;
 // The extended keys: the scan code of their plain twin with 128 added.
 constexpr int kKeyExtended = 0x80;
 constexpr int kKeyPadEnter = 156, kKeyRightControl = 157, kKeyPadDivide = 181, kKeyRightAlt = 184;
