@@ -1,5 +1,5 @@
 // The 80 × 25 text screen the game draws on: one call per cell, colours 0-15.
-// CShaveApp puts cells on the drawing page; tests record them as text.
+// CTextScreen puts the cells on the drawing page; tests record them as text.
 #pragma once
 
 #include <cstdint>
