@@ -5,6 +5,7 @@
 
 #include "graphics/CGfxPage.h"
 #include "harness/IScriptTarget.h"
+#include "harness/ScriptParser.h"
 #include "harness/ScriptVerbs.h"
 #include "input/KeyTables.h"
 #include "platform/Clock.h"
@@ -19,8 +20,6 @@ namespace {
 // within what the script reader takes.
 constexpr size_t kMaxHeldBytes = 2048;
 constexpr size_t kMaxTypedBytes = 1024;
-constexpr int64_t kMaxPassesPerLine = 10'000'000;
-constexpr int kMaxWindowSide = 65'535;
 constexpr uint64_t kExtendedKeyBit = 1ull << 24;
 // The start of a type line, as the tail holds it in pieces.
 const std::string& TypeWords() {
@@ -105,7 +104,7 @@ void CScriptRecorder::WriteHead() {
     plat::RECT client{};
     // A window without a client area (minimised) has no size to give the replay.
     if (app && plat::GetClientRect(app->GetWindow(), client) && client.right >= 1 && client.bottom >= 1 &&
-        client.right <= kMaxWindowSide && client.bottom <= kMaxWindowSide)
+        client.right <= kMaxScriptWindowSide && client.bottom <= kMaxScriptWindowSide)
         head += ScriptLine(ScriptVerb::WindowSize, {std::to_string(client.right), std::to_string(client.bottom)});
     Append(head);
 }
@@ -113,8 +112,8 @@ void CScriptRecorder::WriteHead() {
 std::string CScriptRecorder::PassLines(int64_t count) const {
     // A pass line holds at most the count the language takes.
     std::string text;
-    for (int64_t left = count; left > 0; left -= kMaxPassesPerLine) {
-        int64_t n = left > kMaxPassesPerLine ? kMaxPassesPerLine : left;
+    for (int64_t left = count; left > 0; left -= kMaxScriptPasses) {
+        int64_t n = left > kMaxScriptPasses ? kMaxScriptPasses : left;
         text += n > 1 ? ScriptLine(ScriptVerb::Pass, {std::to_string(passMs), std::to_string(n)})
                       : ScriptLine(ScriptVerb::Pass, {std::to_string(passMs)});
     }
@@ -158,7 +157,7 @@ void CScriptRecorder::OnPass() {
     WriteHead();
     KeepScreen();  // what the last frame shows, before this pass draws over it
     uint32_t ms = plat::MarkPass();
-    if (held.empty() && typed.empty() && passCount > 0 && passCount < kMaxPassesPerLine && ms == passMs) {
+    if (held.empty() && typed.empty() && passCount > 0 && passCount < kMaxScriptPasses && ms == passMs) {
         ++passCount;
     } else {
         Settle();

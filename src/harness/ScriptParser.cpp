@@ -11,13 +11,11 @@
 
 namespace {
 
-constexpr long long kMaxFramesPerCommand = 10'000'000;
 // What the recorder can write: a pass as long as the recorded clock's 32-bit step (a game
 // left minimised for days records one long pass), client pixels as the 16-bit mouse and size
 // messages carry them.
 constexpr long long kMaxPassMs = 0xFFFFFFFFLL;
 constexpr long long kMinCoordinate = -32'768, kMaxCoordinate = 32'767;
-constexpr long long kMaxWindowSide = 65'535;
 
 // Decimal, or hexadecimal after 0x; an optional sign first. No octal: a leading zero is a
 // zero. 64 bits on every system: long is 32 bits on Windows, too few for a seed.
@@ -128,7 +126,7 @@ bool ParseScriptLine(const std::string& raw, ScriptCommand& c, std::string& erro
     }
     case ScriptVerb::MsPerFrame:
     case ScriptVerb::Frames:
-        if ((known->verb == ScriptVerb::Frames && !ParseLong(args[0], 0, kMaxFramesPerCommand, c.a)) ||
+        if ((known->verb == ScriptVerb::Frames && !ParseLong(args[0], 0, kMaxScriptPasses, c.a)) ||
             (known->verb == ScriptVerb::MsPerFrame && !ParseLong(args[0], 1, 60'000, c.a))) {
             error = verb + " needs a whole number (frames 0 to 10000000, ms-per-frame 1 to 60000)";
             return false;
@@ -137,7 +135,7 @@ bool ParseScriptLine(const std::string& raw, ScriptCommand& c, std::string& erro
     case ScriptVerb::Pass:
         c.b = 1;
         if (!ParseLong(args[0], 0, kMaxPassMs, c.a) ||
-            (args.size() == 2 && !ParseLong(args[1], 1, kMaxFramesPerCommand, c.b))) {
+            (args.size() == 2 && !ParseLong(args[1], 1, kMaxScriptPasses, c.b))) {
             error =
                 "pass needs the milliseconds the clock moves (0 to 4294967295) and optionally a count of passes (1 to "
                 "10000000)";
@@ -189,7 +187,7 @@ bool ParseScriptLine(const std::string& raw, ScriptCommand& c, std::string& erro
         c.text = args[0];
         break;
     case ScriptVerb::WindowSize:
-        if (!ParseLong(args[0], 1, kMaxWindowSide, c.a) || !ParseLong(args[1], 1, kMaxWindowSide, c.b)) {
+        if (!ParseLong(args[0], 1, kMaxScriptWindowSide, c.a) || !ParseLong(args[1], 1, kMaxScriptWindowSide, c.b)) {
             error = "window-size needs a width and a height in pixels, 1 to 65535";
             return false;
         }

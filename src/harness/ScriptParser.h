@@ -9,6 +9,10 @@
 
 // A script line holds one command; a longer line is refused, not read.
 constexpr size_t kMaxScriptLineLength = 4096;
+// The most passes one frames or pass command waits, and the largest window side it takes
+// (what the 16-bit size messages carry); the recorder writes within them.
+constexpr long long kMaxScriptPasses = 10'000'000;
+constexpr long long kMaxScriptWindowSide = 65'535;
 
 // One command of the language, checked.
 struct ScriptCommand {
