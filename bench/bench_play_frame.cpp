@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "game/CTextScreen.h"
 #include "game/GSGame.h"
 #include "graphics/CWinGPage.h"
 #include "text/Stream.h"
+#include "textmode/CTextScreen.h"
 
 namespace {
 

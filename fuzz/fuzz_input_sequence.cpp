@@ -18,6 +18,7 @@
 
 #include "FuzzBytes.h"
 #include "input/CDXInput.h"
+#include "input/KeyCodes.h"
 #include "platform/Clock.h"
 #include "platform/InputDevices.h"
 #include "platform/WindowSystem.h"
@@ -28,7 +29,7 @@ namespace {
 
 namespace hl = plat::headless;
 
-constexpr int kPressable[] = {30, 48, 42, 29, 1};  // A, B, left Shift, left Control, Escape
+constexpr int kPressable[] = {kKeyA, kKeyB, kKeyLeftShift, kKeyLeftControl, kKeyEscape};
 constexpr int kMouseButtons = 3, kJoyButtons = 2;
 constexpr int32_t kAxisValues[] = {0, 16766, 16767, 32767, 48767, 48768, 65535};
 constexpr uint32_t kHatValues[] = {plat::kPovCentered, 0, 4500, 9000, 13500, 18000, 22500, 27000, 31500, 35999};
@@ -153,10 +154,10 @@ private:
             keys.push_back({vkey, device, s, which, direction, 0});
         };
         for (int scan : kPressable) add(input->VKeyOfKey(scan), 0, Source::Key, scan, 0);
-        int mouseX = input->VKeyOfKey(212);
+        int mouseX = input->VKeyOfKey(kKeyMouseLeft);
         for (int i = 0; i < 6; ++i) add(mouseX + i, 1, Source::MouseAxis, i / 2, i % 2);
-        for (int b = 0; b < kMouseButtons; ++b) add(input->VKeyOfKey(216 + b), 1, Source::MouseButton, b, 0);
-        int joyX = input->VKeyOfKey(219);
+        for (int b = 0; b < kMouseButtons; ++b) add(input->VKeyOfKey(kKeyMouseButton1 + b), 1, Source::MouseButton, b, 0);
+        int joyX = input->VKeyOfKey(kKeyJoy1Left);
         for (int i = 0; i < 4; ++i) add(joyX + i, 2, Source::JoyAxis, i / 2, i % 2);
         for (int b = 0; b < kJoyButtons; ++b) add(input->VKeyOfKey(223 + b), 2, Source::JoyButton, b, 0);
         int hat = joyX + 4 + kJoyButtons;
@@ -169,9 +170,10 @@ private:
         std::sort(keys.begin(), keys.end(), [](const KeyInfo& a, const KeyInfo& b) {
             return a.device != b.device ? a.device < b.device : a.vkey < b.vkey;
         });
-        shiftKey = input->VKeyOfKey(42);
-        ctrlKey = input->VKeyOfKey(29);
-        buttonKeys = {input->VKeyOfKey(216), input->VKeyOfKey(217), input->VKeyOfKey(218)};
+        shiftKey = input->VKeyOfKey(kKeyLeftShift);
+        ctrlKey = input->VKeyOfKey(kKeyLeftControl);
+        buttonKeys = {input->VKeyOfKey(kKeyMouseButton1), input->VKeyOfKey(kKeyMouseButton2),
+                      input->VKeyOfKey(kKeyMouseButton3)};
     }
 
     // ---- The model --------------------------------------------------------------------

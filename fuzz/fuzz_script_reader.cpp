@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/CScriptRunner.h"
+#include "harness/CScriptRunner.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -65,22 +65,22 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 void CheckLine(const std::string& line) {
-    CScriptRunner::Command c;
+    ScriptCommand c;
     std::string error;
-    bool ok = CScriptRunner::Parse(line, c, error);
+    bool ok = ParseScriptLine(line, c, error);
     if (ok != error.empty()) __builtin_trap();
     // A message quotes at most a hundred characters of the line.
     if (error.size() > 700) __builtin_trap();
     if (line.find('\0') != std::string::npos && ok) __builtin_trap();
-    if (!ok || c.verb.empty()) return;
+    if (!ok || c.verb == ScriptVerb::None) return;
     std::vector<std::string> words = Words(line);
-    if (words.empty() || words[0] != c.verb) __builtin_trap();
+    if (words.empty() || words[0] != VerbName(c.verb)) __builtin_trap();
     // The numbers read are the model's.
     auto number = [&](size_t index, long long read) {
         long long model = 0;
         if (index >= words.size() || !ModelNumber(words[index], model) || model != read) __builtin_trap();
     };
-    const std::string& v = c.verb;
+    const std::string v = VerbName(c.verb);
     if (v == "frames" || v == "ms-per-frame" || v == "key-down" || v == "key-up" || v == "seed") {
         number(1, c.a);
     } else if (v == "pass") {
@@ -126,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.size() > ScratchFile().size() + 800) __builtin_trap();
     if (loaded) {
         for (const std::string& line : lines) {
-            CScriptRunner::Command c;
+            ScriptCommand c;
             std::string problem;
-            if (!CScriptRunner::Parse(line, c, problem)) __builtin_trap();
+            if (!ParseScriptLine(line, c, problem)) __builtin_trap();
         }
     }
     return 0;

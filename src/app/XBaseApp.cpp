@@ -265,6 +265,7 @@ bool XBaseApp::CreateDisplay(int width, int height, int depth, uint32_t flags) {
     ParseCommandLine();
     if (HasOption("f") || (flags & kDisplayFullscreen)) fullscreen = 1;
     if (HasOption("w")) fullscreen = 0;
+    if (startDisplay != StartDisplay::FromOptions) fullscreen = startDisplay == StartDisplay::Fullscreen;
 
     settings.SetInt("fs_resx", width);
     settings.SetInt("fs_resy", height);

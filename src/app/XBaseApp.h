@@ -112,6 +112,10 @@ public:
     const std::string& AppName() const { return appName; }
     void SetAppName(const std::string& name) { appName = name; }
     void SetIconId(uint32_t id) { iconId = id; }
+    // The display to start in, over the -f and -w options and the fullscreen flag (a script
+    // names the display mode its run starts in).
+    enum class StartDisplay { FromOptions, Window, Fullscreen };
+    void SetStartDisplay(StartDisplay mode) { startDisplay = mode; }
     // The windowed client CreateDisplay makes, as a multiple of the page (1 to kMaxWindowScale;
     // others are kept inside that range). The page keeps the size asked for.
     void SetWindowScale(int scale) { windowScale = scale < 1 ? 1 : scale > kMaxWindowScale ? kMaxWindowScale : scale; }
@@ -153,5 +157,6 @@ protected:
     std::vector<std::string> arguments;
     int32_t active = 0;  // the last WM_ACTIVATE wParam
     int32_t windowScale = 1;
+    StartDisplay startDisplay = StartDisplay::FromOptions;
     CDXInput input;
 };

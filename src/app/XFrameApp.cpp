@@ -11,17 +11,13 @@
 #include "graphics/CPalette.h"
 #include "graphics/CScreenshot.h"
 #include "graphics/CWinGPage.h"
+#include "input/KeyCodes.h"
 #include "platform/Clock.h"
 #include "text/Stream.h"
 
 namespace {
 
 // Key codes of the global keys.
-constexpr int kKeyEscape = 1;
-constexpr int kKeyEnter = 28;
-constexpr int kKeyF3 = 61;
-constexpr int kKeyF11 = 87;
-constexpr int kKeyPadEnter = 156;
 
 // Each screenshot overwrites the one before (the PNG beside it does not).
 constexpr const char* kScreenshotFile = "shot.igf";

@@ -1,10 +1,10 @@
 #include "game/CLevel.h"
 
 #include "app/ParseNumber.h"
-#include "game/ITextScreen.h"
 #include "platform/File.h"
 #include "text/Log.h"
 #include "text/Stream.h"
+#include "textmode/ITextScreen.h"
 
 namespace {
 uint32_t g_randomState = 1;

@@ -1,6 +1,7 @@
 #include "game/CShaveApp.h"
 
 #include "app/StateRegistry.h"
+#include "game/CLevel.h"
 #include "game/GSGame.h"
 #include "game/GSMenu.h"
 #include "graphics/CGfxPage.h"
@@ -8,20 +9,21 @@
 #include "sound/CSoundSystem.h"
 #include "text/Log.h"
 #include "text/Stream.h"
+#include "textmode/ScreenGeometry.h"
 
 namespace {
 constexpr int kFontResource = 111;
 constexpr const char* kFontResourceType = "WAVE";
 constexpr int kIconResource = 101;
-constexpr int kWindowWidth = 640, kWindowHeight = 300, kPageDepth = 16;
+constexpr int kWindowWidth = kScreenWidth, kWindowHeight = kScreenHeight, kPageDepth = 16;
 // A framed window the player may resize and maximise; the page keeps its 640 x 300 and is scaled.
 constexpr uint32_t kFramedWindow = kDisplayFramed | kDisplayScaled;
-constexpr int kFullscreenWidth = 640, kFullscreenHeight = 480;
-constexpr int kFullscreenOriginY = 90;  // centres the 300 text rows in 480
 constexpr int kEffectsCategory = 1;
 }  // namespace
 
 CShaveApp::CShaveApp() { SetShaveHost(this); }
+
+uint32_t CShaveApp::RandomState() const { return ::RandomState(); }
 
 CShaveApp::~CShaveApp() {
     if (ShaveHost() == this) SetShaveHost(nullptr);

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "app/XFrameApp.h"
-#include "game/CTextScreen.h"
 #include "game/IShaveHost.h"
 #include "graphics/CImage.h"
+#include "harness/IScriptTarget.h"
+#include "textmode/CTextScreen.h"
 
-class CShaveApp : public XFrameApp, public IShaveHost {
+class CShaveApp : public XFrameApp, public IShaveHost, public IScriptTarget {
 public:
     CShaveApp();
     ~CShaveApp() override;
@@ -41,9 +42,13 @@ public:
     ITextScreen& Screen() override { return screen; }
     void RequestQuit() override { XFrameApp::RequestQuit(); }
 
-    const CImage& FontImage() const { return fontImage; }
+    // IScriptTarget (IsFullscreen and RequestQuit above)
+    plat::HWND GetWindow() const override { return XFrameApp::GetWindow(); }
+    CGfxPage* GetPage() override { return XFrameApp::GetPage(); }
+    const CImage& FontImage() const override { return fontImage; }
     // Frames composed so far (the script runner waits for them).
-    uint64_t FramesDrawn() const { return framesDrawn; }
+    uint64_t FramesDrawn() const override { return framesDrawn; }
+    uint32_t RandomState() const override;
 
 private:
     CImage fontImage{1, 1, 8};

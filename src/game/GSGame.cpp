@@ -7,18 +7,16 @@
 #include "events/CEventQueue.h"
 #include "game/CTextTemplate.h"
 #include "game/IShaveHost.h"
-#include "game/ITextScreen.h"
+#include "input/KeyCodes.h"
 #include "input/XBasicInput.h"
 #include "sound/CSoundSystem.h"
+#include "textmode/ITextScreen.h"
 
 bool GSGame::ClickArmed = true;
 
 namespace {
 
 // Key codes asked of the input.
-constexpr int kKeyEscape = 1;
-constexpr int kMouseLeft = 216;
-constexpr int kMouseRight = 217;
 
 // Text colours.
 constexpr uint8_t kBlack = 0, kRed = 4, kLightGrey = 7, kDarkGrey = 8, kYellow = 14, kWhite = 15;
@@ -27,7 +25,6 @@ constexpr uint8_t kBlack = 0, kRed = 4, kLightGrey = 7, kDarkGrey = 8, kYellow =
 constexpr int kStatusRow = 24;
 constexpr int kSwitchColumns = 40;  // the tool switch: status row, columns 0-39
 constexpr int kBoxLeft = 20, kBoxRight = 59, kBoxTop = 10, kBoxBottom = 14;
-constexpr int kFullscreenOriginY = 90;  // the text screen's top in the 480-row full-screen page
 
 constexpr uint8_t kMediumShade = 177, kDarkShade = 178, kBranchLeft = 180, kFullBlock = 219, kUpperHalf = 223;
 
@@ -139,20 +136,20 @@ void GSGame::HandleInput() {
 
     // 1. The message on screen takes a new click first.
     if (ShowIntro) {
-        if (input.ReleasedKeyPressed(kMouseLeft)) {
+        if (input.ReleasedKeyPressed(kKeyMouseButton1)) {
             ShowIntro = false;
             ClickArmed = false;
             return;
         }
     } else if (Fired || AllServed || NoCustomers) {
-        if (ClickArmed && input.ReleasedKeyPressed(kMouseLeft)) {
+        if (ClickArmed && input.ReleasedKeyPressed(kKeyMouseButton1)) {
             Fired = AllServed = NoCustomers = false;
             ClickArmed = false;
             ChangeToTitle();
             return;
         }
     } else if (CustomerDone) {
-        if (ClickArmed && input.ReleasedKeyPressed(kMouseLeft)) {
+        if (ClickArmed && input.ReleasedKeyPressed(kKeyMouseButton1)) {
             ++LevelNumber;
             CustomerDone = false;
             ClickArmed = false;
@@ -161,7 +158,7 @@ void GSGame::HandleInput() {
     }
 
     // 2. A press only acts after the button was seen up.
-    if (!input.KeyPressed(kMouseLeft))
+    if (!input.KeyPressed(kKeyMouseButton1))
         ClickArmed = true;
     else if (!ClickArmed)
         return;
@@ -174,7 +171,7 @@ void GSGame::HandleInput() {
     Cursor.y = host.IsFullscreen() ? (input.MouseY() - kFullscreenOriginY) / kCellHeight : input.MouseY() / kCellHeight;
 
     // 5.
-    if (input.ReleasedKeyPressed(kMouseRight)) SwitchTool();
+    if (input.ReleasedKeyPressed(kKeyMouseButton2)) SwitchTool();
 
     // 6.-8.
     ButtonHeld = (input.MouseButtons() & 1) != 0;

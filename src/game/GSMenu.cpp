@@ -2,13 +2,11 @@
 
 #include "events/CEventQueue.h"
 #include "game/IShaveHost.h"
-#include "game/ITextScreen.h"
+#include "input/KeyCodes.h"
 #include "input/XBasicInput.h"
+#include "textmode/ITextScreen.h"
 
 namespace {
-
-constexpr int kKeyEscape = 1;
-constexpr int kKeyP = 25;
 
 // "TRN6" in block letters: five rows of 27 columns.
 constexpr const char* kBanner[5] = {

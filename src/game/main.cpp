@@ -3,12 +3,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "game/CLevel.h"
-#include "game/CScriptRecorder.h"
-#include "game/CScriptRunner.h"
 #include "game/CShaveApp.h"
+#include "harness/CScriptRecorder.h"
+#include "harness/CScriptRunner.h"
+#include "harness/TerminalText.h"
 #include "platform/Audio.h"
 #include "platform/File.h"
 #include "platform/Module.h"
@@ -63,7 +63,6 @@ int main(int argc, char** argv) {
     plat::SetProcessArguments(argc, argv);
     bool headless = false;
     std::string script, base, record, frames;
-    std::vector<std::string> arguments(argv, argv + argc);
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* option) -> bool {
@@ -98,7 +97,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr,
                              "trn6: --scale takes a whole number from 1 to %d (the window as a multiple of its "
                              "640 x 300), not \"%s\"\n",
-                             kMaxWindowScale, CScriptRunner::Printable(n).c_str());
+                             kMaxWindowScale, Printable(n).c_str());
                 return 2;
             }
             theApp.SetWindowScale(n[0] - '0');
@@ -108,8 +107,7 @@ int main(int argc, char** argv) {
         } else if (arg == "-f" || arg == "-w" || arg == "/f" || arg == "/w") {
             // read by the display set-up from the command line
         } else {
-            std::fprintf(stderr, "trn6: unknown option \"%s\"; see trn6 --help\n",
-                         CScriptRunner::Printable(CScriptRunner::Excerpt(arg)).c_str());
+            std::fprintf(stderr, "trn6: unknown option \"%s\"; see trn6 --help\n", Printable(Excerpt(arg)).c_str());
             return 2;
         }
     }
@@ -124,7 +122,7 @@ int main(int argc, char** argv) {
     if (!base.empty()) {
         if (!plat::PathExists(base.c_str())) {
             std::fprintf(stderr, "trn6: the folder \"%s\" given with --base does not exist\n",
-                         CScriptRunner::Printable(CScriptRunner::Excerpt(base)).c_str());
+                         Printable(Excerpt(base)).c_str());
             return 2;
         }
         SetProgramBaseFolder(base);
@@ -143,32 +141,28 @@ int main(int argc, char** argv) {
     if (!script.empty()) {
         std::string error;
         if (!runner.Load(script, error)) {
-            std::fprintf(stderr, "trn6: %s\n", CScriptRunner::Printable(error).c_str());
+            std::fprintf(stderr, "trn6: %s\n", Printable(error).c_str());
             return 2;
         }
         // No output may write over the script or another output's file.
         if (!runner.CheckOutputs(record, frames, error)) {
-            std::fprintf(stderr, "trn6: %s\n", CScriptRunner::Printable(error).c_str());
+            std::fprintf(stderr, "trn6: %s\n", Printable(error).c_str());
             return 2;
         }
         if (!runner.SoundCapture().empty()) plat::headless::SetAudioCapture(runner.SoundCapture());
         if (runner.HasSeed()) SetRandomState(runner.Seed());
-        // The script's display mode is the start's, as -f or -w would make it.
-        if (runner.StartDisplay() != CScriptRunner::Display::Unset) {
-            std::erase_if(arguments,
-                          [](const std::string& a) { return a == "-f" || a == "-w" || a == "/f" || a == "/w"; });
-            arguments.push_back(runner.StartDisplay() == CScriptRunner::Display::Fullscreen ? "-f" : "-w");
-            std::vector<const char*> pointers;
-            for (const std::string& a : arguments) pointers.push_back(a.c_str());
-            plat::SetProcessArguments(int(pointers.size()), pointers.data());
-        }
+        // The script's display mode is the start's, over -f and -w.
+        if (runner.StartDisplay() != CScriptRunner::Display::Unset)
+            theApp.SetStartDisplay(runner.StartDisplay() == CScriptRunner::Display::Fullscreen
+                                       ? XBaseApp::StartDisplay::Fullscreen
+                                       : XBaseApp::StartDisplay::Window);
         if (!frames.empty()) runner.SaveFramesTo(frames);
         runner.Attach(theApp);
     }
     if (!record.empty()) {
         std::string error;
         if (!recorder.Start(record, error)) {
-            std::fprintf(stderr, "trn6: %s\n", CScriptRunner::Printable(error).c_str());
+            std::fprintf(stderr, "trn6: %s\n", Printable(error).c_str());
             return 2;
         }
         recorder.Attach(theApp);
@@ -180,12 +174,12 @@ int main(int argc, char** argv) {
     std::string reason;
     if (!plat::StartWindowSystem(reason)) {
         // The commands suggested name the program as it was started, so they work as printed.
-        std::string self = CScriptRunner::Printable(argv[0]);
+        std::string self = Printable(argv[0]);
         std::fprintf(stderr,
                      "trn6: cannot open a window: %s. Start it on a desktop; without one, a virtual X server "
                      "runs it (xvfb-run -a %s, from the xvfb package) and a script plays it headless (%s --script "
                      "FILE, see %s --help)\n",
-                     CScriptRunner::Printable(reason).c_str(), self.c_str(), self.c_str(), self.c_str());
+                     Printable(reason).c_str(), self.c_str(), self.c_str(), self.c_str());
         recorder.Finish();
         return 1;
     }
@@ -196,13 +190,12 @@ int main(int argc, char** argv) {
     if (!script.empty()) runner.ProgramEnded();
     int code = script.empty() ? 0 : runner.ExitCode();
     if (!recorder.Finish()) {
-        std::fprintf(stderr, "trn6: the recording %s could not be written in full\n",
-                     CScriptRunner::Printable(record).c_str());
+        std::fprintf(stderr, "trn6: the recording %s could not be written in full\n", Printable(record).c_str());
         code = 1;
     }
     if (!script.empty() && !plat::headless::AudioCaptureError().empty()) {
         std::fprintf(stderr, "trn6: the sound capture failed: %s\n",
-                     CScriptRunner::Printable(plat::headless::AudioCaptureError()).c_str());
+                     Printable(plat::headless::AudioCaptureError()).c_str());
         code = 1;
     }
     return code;

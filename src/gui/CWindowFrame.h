@@ -11,6 +11,7 @@
 #include "app/Service.h"
 #include "gui/CComponent.h"
 #include "input/InputEvent.h"
+#include "input/KeyCodes.h"
 
 class XBasicInput;
 
@@ -113,11 +114,11 @@ public:
     // The object registered in the service registry.
     IService* ServicePart() { return &servicePart; }
 
-    static constexpr uint32_t kTabKey = 15;
-    static constexpr uint32_t kUpKey = 200;
-    static constexpr uint32_t kLeftKey = 203;
-    static constexpr uint32_t kRightKey = 205;
-    static constexpr uint32_t kDownKey = 208;
+    static constexpr uint32_t kTabKey = kKeyTab;
+    static constexpr uint32_t kUpKey = kKeyUp;
+    static constexpr uint32_t kLeftKey = kKeyLeft;
+    static constexpr uint32_t kRightKey = kKeyRight;
+    static constexpr uint32_t kDownKey = kKeyDown;
 
 protected:
     // True while Shift is held, asked from the input service.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <span>
 
+#include "input/KeyCodes.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -13,18 +14,14 @@ constexpr uint32_t kCellSize = 4;  // bytes of the state buffer per control
 constexpr uint32_t kButtonDown = 0x80;
 constexpr uint32_t kHatCentredMask = 0xFFFF;
 
-// Key codes of the mouse, joystick and wheel controls.
-constexpr int kFirstMouseButton = 216, kMouseButtonEnd = 219;
-constexpr int kFirstJoy1Button = 223, kJoy1ButtonEnd = 239;
-constexpr int kFirstJoy2Button = 259, kJoy2ButtonEnd = 275;
-
 // Codes of the low and high end of an axis by category: X then Y.
 struct AxisCodes {
     uint32_t category;
     int x, y;
 };
-constexpr AxisCodes kAbsoluteAxisCodes[] = {{kCategoryJoystick1, 219, 221}, {kCategoryJoystick2, 255, 257}};
-constexpr AxisCodes kRelativeAxisCodes[] = {{kCategoryMouse, 212, 214}};
+constexpr AxisCodes kAbsoluteAxisCodes[] = {{kCategoryJoystick1, kKeyJoy1Left, kKeyJoy1Up},
+                                            {kCategoryJoystick2, kKeyJoy2Left, kKeyJoy2Up}};
+constexpr AxisCodes kRelativeAxisCodes[] = {{kCategoryMouse, kKeyMouseLeft, kKeyMouseUp}};
 
 // Axes before buttons before hats, for types that carry more than one of the bits.
 ControlKind KindOfType(uint32_t type) {
@@ -215,7 +212,7 @@ void CDXInput::CreateVirtualKeys() {
         }
     };
 
-    int k = 1, mouseCode = kFirstMouseButton, joy1Code = kFirstJoy1Button, joy2Code = kFirstJoy2Button;
+    int k = 1, mouseCode = kKeyMouseButton1, joy1Code = kKeyJoy1Button1, joy2Code = kKeyJoy2Button1;
     for (const DeviceControl& control : controls) {
         uint32_t device = control.category & 0xFFFF;
         for (int i = 0; i < control.keyCount; ++i) {
@@ -252,13 +249,13 @@ void CDXInput::CreateVirtualKeys() {
             if (device == kCategoryKeyboard) {
                 if (control.offset != 0) give(k, int(control.offset));
             } else if (device == kCategoryMouse) {
-                if (mouseCode < kMouseButtonEnd) give(k, mouseCode);
+                if (mouseCode < kKeyMouseButtonEnd) give(k, mouseCode);
                 ++mouseCode;
             } else if (device == kCategoryJoystick1) {
-                if (joy1Code < kJoy1ButtonEnd) give(k, joy1Code);
+                if (joy1Code < kKeyJoy1ButtonEnd) give(k, joy1Code);
                 ++joy1Code;
             } else if (device == kCategoryJoystick2) {
-                if (joy2Code < kJoy2ButtonEnd) give(k, joy2Code);
+                if (joy2Code < kKeyJoy2ButtonEnd) give(k, joy2Code);
                 ++joy2Code;
             }
             break;

@@ -1,14 +1,8 @@
 // Fixed tables of key codes: display names and the window-system key translation.
 #pragma once
 
-// Key codes are below this; queries by key code answer false for anything larger.
-constexpr int kKeyCodeLimit = 293;
-// Key codes of the mouse and the wheel, and the modifier keys.
-constexpr int kKeyMouseLeft = 212, kKeyMouseRight = 213, kKeyMouseUp = 214, kKeyMouseDown = 215;
-constexpr int kKeyMouseButton1 = 216, kKeyMouseButton2 = 217, kKeyMouseButton3 = 218;
-constexpr int kKeyWheelUp = 291, kKeyWheelDown = 292;
-constexpr int kKeyLeftShift = 42, kKeyRightShift = 54, kKeyLeftControl = 29, kKeyRightControl = 157, kKeyLeftAlt = 56,
-              kKeyRightAlt = 184;
+#include "input/KeyCodes.h"
+
 // Modifier mask bits.
 constexpr int kModControl = 1, kModShift = 2, kModAlt = 4;
 

@@ -15,6 +15,7 @@
 #include "graphics/CImageFont.h"
 #include "graphics/CPalette.h"
 #include "graphics/CWinGPage.h"
+#include "input/KeyCodes.h"
 #include "support/HubRecorder.h"
 #include "support/LogCapture.h"
 #include "text/Stream.h"
@@ -164,7 +165,7 @@ TEST_F(XFrameAppTest, FixedStepTakesInboxesThenEventsThenInputThenTheStateStep) 
         app.PushState(state);
         app.Input().Update();  // acquires the devices
         app.Input().Update();  // P seen up first
-        plat::headless::PressKey(25);
+        plat::headless::PressKey(kKeyP);
         app.PostAppMessage("probe", MSG_NONE);
         GetGlobalQueue().SendEvent("Test.StepProbe");
         return true;
@@ -177,7 +178,7 @@ TEST_F(XFrameAppTest, FixedStepTakesInboxesThenEventsThenInputThenTheStateStep) 
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(probe.log, (std::vector<std::string>{"inbox", "event", "input", "HandleInput"}));
     EXPECT_EQ(app.fixedUpdates, 1);
-    plat::headless::ReleaseKey(25);
+    plat::headless::ReleaseKey(kKeyP);
     GetGlobalQueue().RemoveListener(&probe);
     GetGlobalQueue().UnregisterEvent(probe.eventId);
 }
@@ -261,9 +262,9 @@ TEST_F(XFrameAppTest, ConsolePausesEventsButNotFrames) {
         "GSRunA", [] { return new RunA; }, true);
     RecordingApp app;
     ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
-    app.Input().Update();          // acquires the devices
-    app.Input().Update();          // F11 seen up first
-    plat::headless::PressKey(87);  // F11
+    app.Input().Update();  // acquires the devices
+    app.Input().Update();  // F11 seen up first
+    plat::headless::PressKey(kKeyF11);
     app.Input().Update();
     plat::headless::AdvanceClock(2);
     GetGlobalQueue().SendEvent("App.PushState", "GSRunA");
@@ -273,9 +274,9 @@ TEST_F(XFrameAppTest, ConsolePausesEventsButNotFrames) {
     EXPECT_EQ(app.fixedUpdates, 0);
     EXPECT_TRUE(app.Stack().empty());
     EXPECT_EQ(app.frames, 1);
-    plat::headless::ReleaseKey(87);
+    plat::headless::ReleaseKey(kKeyF11);
     app.Input().Update();
-    plat::headless::PressKey(87);
+    plat::headless::PressKey(kKeyF11);
     app.Input().Update();
     plat::headless::AdvanceClock(2);
     app.IdlePass();
@@ -283,7 +284,7 @@ TEST_F(XFrameAppTest, ConsolePausesEventsButNotFrames) {
     EXPECT_GT(app.fixedUpdates, 0);
     EXPECT_EQ(app.Stack().size(), 1u);
     while (!app.Stack().empty()) app.PopState();
-    plat::headless::ReleaseKey(87);
+    plat::headless::ReleaseKey(kKeyF11);
 }
 
 // A global key pressed and released between two passes still acts: the steps of a pass read
@@ -294,10 +295,12 @@ TEST_F(XFrameAppTest, GlobalKeysActOnATapBetweenTwoPasses) {
         std::vector<int> keys;  // pressed in this order, then released
         std::function<bool(RecordingApp&)> acted;
     } cases[] = {
-        {"F11 opens the console", {87}, [](RecordingApp& app) { return app.IsConsoleOpen(); }},
-        {"F3 takes a screenshot", {61}, [](RecordingApp& app) { return app.ScreenshotPending(); }},
-        {"Alt+Enter goes full screen", {56, 28}, [](RecordingApp& app) { return app.IsFullscreen(); }},
-        {"right Alt and the keypad Enter", {184, 156}, [](RecordingApp& app) { return app.IsFullscreen(); }},
+        {"F11 opens the console", {kKeyF11}, [](RecordingApp& app) { return app.IsConsoleOpen(); }},
+        {"F3 takes a screenshot", {kKeyF3}, [](RecordingApp& app) { return app.ScreenshotPending(); }},
+        {"Alt+Enter goes full screen", {kKeyLeftAlt, kKeyEnter}, [](RecordingApp& app) { return app.IsFullscreen(); }},
+        {"right Alt and the keypad Enter",
+         {kKeyRightAlt, kKeyPadEnter},
+         [](RecordingApp& app) { return app.IsFullscreen(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,9 +346,9 @@ TEST_F(XFrameAppTest, ATapBetweenTwoPassesReachesTheStepsAndTheFrame) {
         int code;
         std::function<void(plat::HWND, bool)> drive;
     } cases[] = {
-        {"P on the keyboard", 25,
-         [](plat::HWND, bool down) { down ? plat::headless::PressKey(25) : plat::headless::ReleaseKey(25); }},
-        {"a click, as the mouse and the window report it", 216,
+        {"P on the keyboard", kKeyP,
+         [](plat::HWND, bool down) { down ? plat::headless::PressKey(kKeyP) : plat::headless::ReleaseKey(kKeyP); }},
+        {"a click, as the mouse and the window report it", kKeyMouseButton1,
          [](plat::HWND window, bool down) {
              plat::headless::SetMouseButton(0, down);
              plat::headless::InjectMouseButton(window, 0, down, 5, 5);
@@ -391,8 +394,8 @@ struct PressWatcher : CGameState {
     CGameState* Clone() const override { return new PressWatcher; }
     void Render(CGfxPage*) override {}
     void Update(float) override {
-        if (App().Input().ReleasedKeyPressed(25)) seen.push_back("P");
-        if (App().Input().ReleasedKeyPressed(1)) seen.push_back("Escape");
+        if (App().Input().ReleasedKeyPressed(kKeyP)) seen.push_back("P");
+        if (App().Input().ReleasedKeyPressed(kKeyEscape)) seen.push_back("Escape");
     }
 };
 
@@ -415,14 +418,14 @@ TEST_F(XFrameAppTest, PressesTypedIntoTheConsoleStayThere) {
     pass();
     tap(87);  // F11
     ASSERT_TRUE(app.IsConsoleOpen());
-    tap(25);                       // P
-    plat::headless::PressKey(25);  // P again, held while the console closes
+    tap(25);                          // P
+    plat::headless::PressKey(kKeyP);  // P again, held while the console closes
     pass();
     tap(1);  // Escape closes the console
     EXPECT_FALSE(app.IsConsoleOpen());
     EXPECT_FALSE(app.IsPaused());
     pass();
-    plat::headless::ReleaseKey(25);
+    plat::headless::ReleaseKey(kKeyP);
     pass();
     pass();
     EXPECT_EQ(watcher->seen, std::vector<std::string>{});
@@ -615,6 +618,32 @@ TEST_F(XFrameAppTest, CommandLineAndFlagChooseTheMode) {
         ASSERT_TRUE(app.CreateDisplay(640, 300, 16, c.flags));
         EXPECT_EQ(app.IsFullscreen(), c.fullscreen) << (c.args.empty() ? "" : c.args[0]) << " flags " << c.flags;
         EXPECT_EQ(app.GetPage() == app.FullscreenPage(), c.fullscreen);
+        app.CloseDisplay();
+    }
+}
+
+TEST_F(XFrameAppTest, TheStartDisplayGivenWinsOverCommandLineAndFlag) {
+    using Start = XBaseApp::StartDisplay;
+    struct Case {
+        std::vector<const char*> args;
+        uint32_t flags;
+        Start start;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {{"-f"}, kDisplayFramed, Start::Window, false},
+        {{}, kDisplayFullscreen | kDisplayFramed, Start::Window, false},
+        {{"-w"}, kDisplayFramed, Start::Fullscreen, true},
+        {{}, kDisplayFramed, Start::Fullscreen, true},
+        {{"-f"}, kDisplayFramed, Start::FromOptions, true},
+    };
+    for (const Case& c : cases) {
+        ResetHeadlessPlatform();
+        SetArguments(c.args);
+        RecordingApp app;
+        app.SetStartDisplay(c.start);
+        ASSERT_TRUE(app.CreateDisplay(640, 300, 16, c.flags));
+        EXPECT_EQ(app.IsFullscreen(), c.fullscreen) << (c.args.empty() ? "" : c.args[0]) << " flags " << c.flags;
         app.CloseDisplay();
     }
 }
@@ -878,8 +907,8 @@ TEST_F(XFrameAppTest, F3InTheLoopSavesTheDrawnFrame) {
     plat::headless::SetIdleHook([&] {
         plat::headless::AdvanceClock(2);
         ++idle;
-        if (idle == 6) plat::headless::PressKey(61);  // F3, after the loop has seen it up
-        if (idle == 12) plat::headless::ReleaseKey(61);
+        if (idle == 6) plat::headless::PressKey(kKeyF3);  // F3, after the loop has seen it up
+        if (idle == 12) plat::headless::ReleaseKey(kKeyF3);
         if (idle == 20) plat::PostQuitMessage(0);
     });
     EXPECT_EQ(app.Run(), 0);
@@ -939,10 +968,10 @@ TEST_F(XFrameAppTest, ScreenshotGoesWhereThePlayerCanWrite) {
         ASSERT_TRUE(app.CreateDisplay(640, 300, 16, kDisplayFramed));
         app.Input().Update();  // acquires the devices
         app.Input().Update();  // F3 seen up first
-        plat::headless::PressKey(61);
+        plat::headless::PressKey(kKeyF3);
         app.Input().Update();
         app.IdlePass();
-        plat::headless::ReleaseKey(61);
+        plat::headless::ReleaseKey(kKeyF3);
         EXPECT_EQ(fs::path(app.ScreenshotName()), c.shot);
         EXPECT_TRUE(fs::is_regular_file(c.shot)) << c.shot;
         ASSERT_FALSE(app.GetOutput().empty());

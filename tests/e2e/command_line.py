@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The command line: --scale takes 1 to 8 and refuses anything else with a message that says
 the range; a headless run with --scale makes its window that size (a recording's window-size
-line shows it); without a display the program says so and suggests commands that work here.
+line shows it); a script's display line wins over -f and -w; without a display the program says so and suggests commands that work here.
 
 usage: command_line.py PROGRAM FIXTURE-FOLDER
 Exit codes: 0 passed, 1 failed.
@@ -56,6 +56,25 @@ def main(program, fixture):
             replay = run([program, "--base", fixture, "--script", recording])
             if replay.returncode != 0:
                 failures.append("--scale %s: the recording does not replay: %s" % (scale, replay.stderr))
+        # The display mode a run starts in: the script's display line over -f and -w, else the
+        # options (the recording's head says which it was).
+        for options, head_line, mode in (([], "", "window"), (["-f"], "", "fullscreen"),
+                                          (["-f"], "display window\n", "window"),
+                                          ([], "display fullscreen\n", "fullscreen"),
+                                          (["-w"], "display fullscreen\n", "fullscreen")):
+            moded = os.path.join(work, "moded.txt")
+            with open(moded, "w") as f:
+                f.write(head_line + "frames 5\nquit\n")
+            recording = os.path.join(work, "moded-recording.txt")
+            result = run([program] + options + ["--base", fixture, "--script", moded, "--record", recording])
+            what = "%s with %r" % (" ".join(options) or "no option", head_line.strip() or "no display line")
+            if result.returncode != 0:
+                failures.append("%s: exit code %d: %s" % (what, result.returncode, result.stderr))
+                continue
+            with open(recording) as f:
+                head = f.read()
+            if "\ndisplay %s\n" % mode not in head:
+                failures.append("%s: the run did not start in %s:\n%s" % (what, mode, head[:200]))
 
         # No display: one clear line that names commands which work on this machine.
         result = run([program], env=without_display())
@@ -89,7 +108,7 @@ def main(program, fixture):
     for failure in failures:
         print("command_line: FAILED: " + failure)
     if not failures:
-        print("command_line: --scale refuses bad values, sizes a headless window; the no-display hints work")
+        print("command_line: --scale refuses bad values, sizes a headless window; the display modes start as given; the no-display hints work")
     return 1 if failures else 0
 
 

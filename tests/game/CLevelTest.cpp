@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/CLevel.h"
-#include "game/ITextScreen.h"
 #include "text/Stream.h"
+#include "textmode/ITextScreen.h"
 
 namespace {
 

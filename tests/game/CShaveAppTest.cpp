@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/RecordingApp.h"
-#include "game/CScreenDecoder.h"
 #include "graphics/CDirectXPage.h"
 #include "graphics/CGfxPage.h"
 #include "platform/Audio.h"
 #include "platform/headless/HeadlessControls.h"
 #include "text/Log.h"
+#include "textmode/CScreenDecoder.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::vector<std::string> ScreenRows(CShaveApp& app) {
     if (fullscreen && !fullscreen->GFXBegin()) return {};
     app.Render(app.GetPage());
     CScreenDecoder decoder(app.FontImage());
-    std::vector<DecodedCell> cells = decoder.Decode(*app.GetPage(), app.IsFullscreen() ? 90 : 0);
+    std::vector<DecodedCell> cells = decoder.Decode(*app.GetPage(), app.IsFullscreen() ? kFullscreenOriginY : 0);
     if (fullscreen) fullscreen->Unlock();
     std::vector<std::string> rows;
     for (int y = 0; y < kScreenRows; ++y) {

@@ -5,10 +5,9 @@
 #include "game/CShaveApp.h"
 #include "game/GSGame.h"
 #include "game/GSMenu.h"
+#include "input/KeyCodes.h"
 
 namespace {
-
-constexpr int kLeft = 216, kRight = 217, kEscape = 1;
 
 // The random values the generator will deal from a given state.
 std::vector<int> Deal(uint32_t state, int count) {
@@ -138,9 +137,9 @@ protected:
     // A step with the button up, then a press and a release, as a player's click spans steps.
     void Click() {
         Step();
-        host.input.Press(kLeft);
+        host.input.Press(kKeyMouseButton1);
         Step();
-        host.input.Release(kLeft);
+        host.input.Release(kKeyMouseButton1);
         Step();
     }
     GSGame game;
@@ -152,7 +151,7 @@ TEST_F(GSGamePlay, PressOnTheRequestDismissesItWithoutShaving) {
     ASSERT_TRUE(game.ShowIntro);
     game.Tool = GSGame::kRazor;
     host.input.MoveToCell(12, 5);
-    host.input.Press(kLeft);
+    host.input.Press(kKeyMouseButton1);
     Step();
     EXPECT_FALSE(game.ShowIntro);
     EXPECT_FALSE(GSGame::ClickArmed);
@@ -160,7 +159,7 @@ TEST_F(GSGamePlay, PressOnTheRequestDismissesItWithoutShaving) {
     host.input.MoveToCell(13, 5);  // still the same press: nothing happens
     Step();
     EXPECT_EQ(game.Level.HairLeft, hair);
-    host.input.Release(kLeft);
+    host.input.Release(kKeyMouseButton1);
     Step();
     EXPECT_TRUE(GSGame::ClickArmed);
 }
@@ -170,7 +169,7 @@ TEST_F(GSGamePlay, BrushFoamsOncePerCellUntilTheSupplyRunsOut) {
     game.Enter();
     game.ShowIntro = false;
     host.input.MoveToCell(12, 5);
-    host.input.Press(kLeft);
+    host.input.Press(kKeyMouseButton1);
     Step();
     EXPECT_EQ(game.Level.FoamSupply, 0);
     EXPECT_EQ(game.Level.Cell(12, 5).Foam, 10);
@@ -195,16 +194,16 @@ TEST_F(GSGamePlay, TheSwitchIsTheLeftHalfOfTheBottomRow) {
         int tool;
     };
     const Case cases[] = {{45, GSGame::kBrush}, {5, GSGame::kRazor}, {6, GSGame::kBrush}, {6, GSGame::kBrush}};
-    host.input.Press(kLeft);
+    host.input.Press(kKeyMouseButton1);
     GSGame::ClickArmed = true;
     for (const Case& c : cases) {
         host.input.MoveToCell(c.x, 24);
         Step();
         EXPECT_EQ(game.Tool, c.tool) << "column " << c.x;
     }
-    host.input.Release(kLeft);
+    host.input.Release(kKeyMouseButton1);
     Step();
-    host.input.Press(kRight);  // a right click switches too
+    host.input.Press(kKeyMouseButton2);  // a right click switches too
     Step();
     EXPECT_EQ(game.Tool, GSGame::kRazor);
 }
@@ -244,16 +243,16 @@ TEST_F(GSGamePlay, RunningOutOfPatienceGetsYouFired) {
     Click();
     game.Tool = GSGame::kRazor;
     host.input.MoveToCell(10, 5);
-    host.input.Press(kLeft);
+    host.input.Press(kKeyMouseButton1);
     Step();
     host.input.MoveToCell(11, 5);  // unfoamed cells: several cuts in one stroke
     Step();
     ASSERT_TRUE(game.Fired);
     EXPECT_FALSE(GSGame::ClickArmed);
-    host.input.Press(kLeft);  // still held: nothing
+    host.input.Press(kKeyMouseButton1);  // still held: nothing
     Step();
     EXPECT_TRUE(changes.Take().empty());
-    host.input.Release(kLeft);
+    host.input.Release(kKeyMouseButton1);
     Step();
     Click();
     EXPECT_EQ(changes.Take(), std::vector<std::string>{"GSMenu"});
@@ -271,7 +270,7 @@ TEST_F(GSGamePlay, MissingFirstCustomerShowsAMessageAndReturns) {
 TEST_F(GSGamePlay, EscapeReturnsToTheTitle) {
     WriteLevel(1, {{5, "3"}}, 10, 40, 10, "Anna");
     game.Enter();
-    host.input.Press(kEscape);
+    host.input.Press(kKeyEscape);
     game.Update(0.01f);
     EXPECT_EQ(changes.Take(), std::vector<std::string>{"GSMenu"});
 }
@@ -291,7 +290,7 @@ TEST_F(GSGamePlay, FullScreenCursorStartsNinetyPixelsDown) {
     game.ShowIntro = false;
     host.fullscreen = true;
     host.input.x = 100;
-    host.input.y = 90 + 12 * 7 + 3;
+    host.input.y = kFullscreenOriginY + kCellHeight * 7 + 3;
     Step();
     EXPECT_EQ(game.Cursor, (CellPos{12, 7}));
 }
@@ -338,7 +337,7 @@ TEST_F(GSGamePlay, OneShotSoundsAreNotRestartedWhilePlaying) {
     Click();
     game.Tool = GSGame::kRazor;
     host.input.MoveToCell(8, 5);
-    host.input.Press(kLeft);
+    host.input.Press(kKeyMouseButton1);
     Step();  // the first cell of a press: no stroke sound yet
     EXPECT_TRUE(host.sound.calls.empty());
     host.input.MoveToCell(8, 6);
@@ -358,17 +357,17 @@ TEST_F(GSGamePlay, FoamStopsOnReleaseAndOnTheSwitchToTheRazor) {
     game.Enter();
     Click();
     host.input.MoveToCell(12, 5);
-    host.input.Press(kLeft);
+    host.input.Press(kKeyMouseButton1);
     Step();
     EXPECT_EQ(host.sound.calls, (std::vector<std::string>{"loop 2"}));
     host.input.MoveToCell(13, 5);
     Step();  // still looping: not started again
-    host.input.Release(kLeft);
+    host.input.Release(kKeyMouseButton1);
     Step();
     EXPECT_EQ(host.sound.calls, (std::vector<std::string>{"loop 2", "stop 2"}));
-    host.input.Press(kLeft);
+    host.input.Press(kKeyMouseButton1);
     Step();
-    host.input.Press(kRight);  // the switch while the brush works
+    host.input.Press(kKeyMouseButton2);  // the switch while the brush works
     Step();
     EXPECT_EQ(game.Tool, GSGame::kRazor);
     EXPECT_EQ(host.sound.calls, (std::vector<std::string>{"loop 2", "stop 2", "loop 2", "stop 2"}));
@@ -384,7 +383,7 @@ TEST_F(GSGamePlay, LeavingTheStateStopsItsSounds) {
     machine.PushState(playing);
     playing->ShowIntro = false;
     host.input.MoveToCell(12, 5);
-    host.input.Press(kLeft);
+    host.input.Press(kKeyMouseButton1);
     playing->HandleInput();  // the brush works: the foam loops
     ASSERT_TRUE(host.sound.playing.count(kFoamId));
     host.sound.Play(kHurtId, 0);
@@ -478,8 +477,8 @@ TEST_F(GSMenuTest, DrawsBannerAndTexts) {
 
 TEST_F(GSMenuTest, PlayAndQuitInTheSameFrame) {
     GSMenu menu;
-    host.input.Press(25);
-    host.input.Press(kEscape);
+    host.input.Press(kKeyP);
+    host.input.Press(kKeyEscape);
     menu.Update(0);
     EXPECT_TRUE(host.quit);
     EXPECT_EQ(changes.Take(), std::vector<std::string>{"GSGame"});

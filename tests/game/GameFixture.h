@@ -14,10 +14,11 @@
 #include "events/CEventQueue.h"
 #include "game/CLevel.h"
 #include "game/IShaveHost.h"
-#include "game/ITextScreen.h"
+#include "input/KeyCodes.h"
 #include "input/XBasicInput.h"
 #include "sound/CSoundSystem.h"
 #include "text/Stream.h"
+#include "textmode/ITextScreen.h"
 
 struct ScriptedInput : XBasicInput {
     std::set<int> held;      // key codes down now
@@ -37,7 +38,9 @@ struct ScriptedInput : XBasicInput {
     bool ReleasedKeyPressed(int code) override { return newPress.erase(code) != 0; }
     int MouseX() override { return x; }
     int MouseY() override { return y; }
-    int MouseButtons() override { return (held.count(216) ? 1 : 0) | (held.count(217) ? 2 : 0); }
+    int MouseButtons() override {
+        return (held.count(kKeyMouseButton1) ? 1 : 0) | (held.count(kKeyMouseButton2) ? 2 : 0);
+    }
     void MoveToCell(int cx, int cy) {
         x = cx * kCellWidth + 3;
         y = cy * kCellHeight + 5;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestWindow.h"
+#include "input/KeyCodes.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(WindowFrameInput, TranslateInput) {
 TEST_F(Frame, EmptyTreeTakesInputButHandlesNothing) {
     EXPECT_FALSE(frame.HandleMessage(Mouse(kGuiMouseMove, 10, 10, kGuiButtonLeft)));
     EXPECT_FALSE(frame.HandleMessage(Mouse(kGuiMouseMove, 10, 10, kGuiButtonRight)));
-    EXPECT_FALSE(frame.HandleMessage(Key(kGuiKeyDown, 15)));
+    EXPECT_FALSE(frame.HandleMessage(Key(kGuiKeyDown, kKeyTab)));
     EXPECT_FALSE(frame.HandleMessage(Key(kGuiChar, 'a')));
     EXPECT_TRUE(frame.OnInput(1, (10 << 16) | 10, 0)) << "the input listener always answers true";
     EXPECT_EQ(frame.Hovered(), nullptr);
@@ -168,11 +169,11 @@ TEST_F(Frame, KeysGoToTheFocusAndAnUnfocusableFocusSwallowsThem) {
     frame.SetFocus(a);
     EXPECT_FALSE(frame.HandleMessage(Key(kGuiChar, 'x')));
     a->answer = 1;
-    EXPECT_TRUE(frame.HandleMessage(Key(kGuiKeyUp, 30)));
+    EXPECT_TRUE(frame.HandleMessage(Key(kGuiKeyUp, kKeyA)));
     EXPECT_EQ(journal.TypesFor("a"), (std::vector<uint32_t>{kGuiFocusGained, kGuiChar, kGuiKeyUp}));
     a->ChangeFlags(kCompNoFocus, 0);
     journal.Clear();
-    EXPECT_TRUE(frame.HandleMessage(Key(kGuiKeyDown, 30)));
+    EXPECT_TRUE(frame.HandleMessage(Key(kGuiKeyDown, kKeyA)));
     EXPECT_TRUE(journal.messages.empty());
 }
 

@@ -31,8 +31,15 @@ void ExpectKeys(XBasicInput& input, int first, const std::vector<KeyRow>& rows) 
 }
 
 const std::vector<KeyRow> kMouseKeys = {
-    {"X-axis down", 212}, {"X-axis up", 213}, {"Y-axis down", 214}, {"Y-axis up", 215}, {"Wheel down", 0},
-    {"Wheel up", 0},      {"Button 0", 216},  {"Button 1", 217},    {"Button 2", 218},
+    {"X-axis down", kKeyMouseLeft},
+    {"X-axis up", kKeyMouseRight},
+    {"Y-axis down", kKeyMouseUp},
+    {"Y-axis up", kKeyMouseDown},
+    {"Wheel down", 0},
+    {"Wheel up", 0},
+    {"Button 0", kKeyMouseButton1},
+    {"Button 1", kKeyMouseButton2},
+    {"Button 2", kKeyMouseButton3},
 };
 
 TEST_F(InputTest, KeyboardAndThreeButtonMouseGiveTheWrittenLayout) {
@@ -52,9 +59,9 @@ TEST_F(InputTest, KeyboardAndThreeButtonMouseGiveTheWrittenLayout) {
     // Without a joystick the Windows keys own the codes the first joystick's X axis would take.
     ExpectKeys(input, 103, {{"Left Windows", 219}, {"Right Windows", 220}, {"Application", 221}});
     ExpectKeys(input, kKeyboardKeys + 1, kMouseKeys);
-    ExpectKeys(input, kKeyboardKeys + 10, {{"Mousewheel up", 291}, {"Mousewheel down", 292}});
+    ExpectKeys(input, kKeyboardKeys + 10, {{"Mousewheel up", kKeyWheelUp}, {"Mousewheel down", kKeyWheelDown}});
     EXPECT_EQ(input.VKeyCount(), kKeyboardKeys + 12);
-    EXPECT_EQ(input.VKeyDevice(input.VKeyOfKey(216)), 1);
+    EXPECT_EQ(input.VKeyDevice(input.VKeyOfKey(kKeyMouseButton1)), 1);
     EXPECT_EQ(input.ControlType(0), plat::DIDFT_PSHBUTTON | plat::DidftInstance(1));
 }
 
@@ -64,7 +71,7 @@ TEST_F(InputTest, FiveButtonMouseGivesTheExtraButtonsKeysWithoutCodes) {
     std::vector<KeyRow> rows = kMouseKeys;
     rows.push_back({"Button 3", 0});
     rows.push_back({"Button 4", 0});
-    rows.push_back({"Mousewheel up", 291});
+    rows.push_back({"Mousewheel up", kKeyWheelUp});
     ExpectKeys(input, kKeyboardKeys + 1, rows);
     int fourth = kKeyboardKeys + 10;
     plat::headless::SetMouseButton(3, true);
@@ -77,8 +84,8 @@ TEST_F(InputTest, FiveButtonMouseGivesTheExtraButtonsKeysWithoutCodes) {
 TEST_F(InputTest, WithoutAMouseItsCodesAreNotPressed) {
     plat::headless::SetMouseAttached(false);
     Start();
-    EXPECT_EQ(input.VKeyOfKey(216), 0);
-    EXPECT_FALSE(input.KeyPressed(216));
+    EXPECT_EQ(input.VKeyOfKey(kKeyMouseButton1), 0);
+    EXPECT_FALSE(input.KeyPressed(kKeyMouseButton1));
     EXPECT_EQ(input.MouseButtons(), 0);
     // Button messages find no key to drive.
     Send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON);
@@ -127,14 +134,14 @@ TEST_F(InputTest, AbsoluteAxisPressesItsEndsOutsideTheDeadZone) {
     for (const AxisCase& c : cases) {
         plat::headless::SetJoystickAxis(0, 0, c.value);
         Frame();
-        EXPECT_EQ(input.KeyPressed(219), c.low) << c.value;
-        EXPECT_EQ(input.KeyPressed(220), c.high) << c.value;
+        EXPECT_EQ(input.KeyPressed(kKeyJoy1Left), c.low) << c.value;
+        EXPECT_EQ(input.KeyPressed(kKeyJoy1Right), c.high) << c.value;
     }
     // A narrower dead zone from SetThresholds.
     ASSERT_TRUE(input.SetThresholds(-1, -1, 1000));
     plat::headless::SetJoystickAxis(0, 0, 31000);
     Frame();
-    EXPECT_TRUE(input.KeyPressed(219));
+    EXPECT_TRUE(input.KeyPressed(kKeyJoy1Left));
 }
 
 struct HatCase {
@@ -188,8 +195,8 @@ TEST_F(InputTest, RelativeAxisKeysFollowChangesOfTheMotion) {
     for (const auto& f : frames) {
         plat::headless::MoveMouse(f.dx, 0);
         Frame();
-        EXPECT_EQ(input.KeyPressed(212), f.left) << f.dx;
-        EXPECT_EQ(input.KeyPressed(213), f.right) << f.dx;
+        EXPECT_EQ(input.KeyPressed(kKeyMouseLeft), f.left) << f.dx;
+        EXPECT_EQ(input.KeyPressed(kKeyMouseRight), f.right) << f.dx;
     }
 }
 
@@ -206,12 +213,12 @@ TEST_F(InputTest, ControlsOfOtherTypesGetNoKeysAndMoveNoOtherKey) {
                 {"Y Axis down", 221},
                 {"Y Axis up", 222},
                 {"Button 0", 223},
-                {"Mousewheel up", 291},
-                {"Mousewheel down", 292}});
+                {"Mousewheel up", kKeyWheelUp},
+                {"Mousewheel down", kKeyWheelDown}});
     EXPECT_EQ(input.VKeyCount(), first + 7);
     plat::headless::SetJoystickButton(0, 0, true);
     Frame();
-    EXPECT_TRUE(input.KeyPressed(223));
+    EXPECT_TRUE(input.KeyPressed(kKeyJoy1Button1));
 }
 
 // Runs its action once, on the first press of the key it is registered for.
@@ -224,17 +231,17 @@ struct OneShot {
 
 TEST_F(InputTest, HandlerThatReleasesTheInputEndsTheFrame) {
     Start();
-    int a = input.VKeyOfKey(kScanA);
+    int a = input.VKeyOfKey(kKeyA);
     OneShot shot{[&] { input.Release(); }};
     input.AddKeyHandler(&shot, &OneShot::OnPressed, a, kHandlerPressed);
     // Keys after A in the same reading, and the mouse after the keyboard.
-    plat::headless::PressKey(kScanA);
-    plat::headless::PressKey(48);
+    plat::headless::PressKey(kKeyA);
+    plat::headless::PressKey(kKeyB);
     plat::headless::SetMouseButton(0, true);
     Frame();
     EXPECT_FALSE(input.IsInitialized());
     EXPECT_TRUE(recorder.OfType(kInputVKeyDown).empty()) << "no event for a key that is gone";
-    EXPECT_FALSE(input.KeyPressed(48));
+    EXPECT_FALSE(input.KeyPressed(kKeyB));
     EXPECT_FALSE(input.Update());
 }
 
@@ -246,7 +253,7 @@ TEST_F(InputTest, ListenerThatMakesTheInputAnewEndsTheFrameAndTheNewKeysCountFro
         plat::HWND window;
         int renewals = 0;
         bool OnInputEvent(const InputEvent& e) override {
-            if (e.type == kInputKeyDown && e.a == kScanA && renewals++ == 0) {
+            if (e.type == kInputKeyDown && e.a == kKeyA && renewals++ == 0) {
                 input->Release();
                 input->Initialize(environment, window);
             }
@@ -257,20 +264,20 @@ TEST_F(InputTest, ListenerThatMakesTheInputAnewEndsTheFrameAndTheNewKeysCountFro
     renewer.environment = &environment;
     renewer.window = window;
     input.AddListener(&renewer);
-    plat::headless::PressKey(kScanA);
-    plat::headless::PressKey(48);
+    plat::headless::PressKey(kKeyA);
+    plat::headless::PressKey(kKeyB);
     plat::headless::SetMouseButton(0, true);
     Frame();
     EXPECT_EQ(renewer.renewals, 1);
     EXPECT_TRUE(input.IsInitialized());
     EXPECT_EQ(recorder.OfType(kInputKeyDown).size(), 1u) << "only A's event 7 was raised";
     EXPECT_TRUE(recorder.OfType(kInputVKeyDown).empty());
-    EXPECT_FALSE(input.KeyPressed(48)) << "the new keys are read from the next frame on";
+    EXPECT_FALSE(input.KeyPressed(kKeyB)) << "the new keys are read from the next frame on";
     Frame();  // acquires the new devices
     Frame();
-    EXPECT_TRUE(input.KeyPressed(kScanA));
-    EXPECT_TRUE(input.KeyPressed(48));
-    EXPECT_TRUE(input.KeyPressed(216));
+    EXPECT_TRUE(input.KeyPressed(kKeyA));
+    EXPECT_TRUE(input.KeyPressed(kKeyB));
+    EXPECT_TRUE(input.KeyPressed(kKeyMouseButton1));
     input.RemoveListener(&renewer);
 }
 
@@ -278,13 +285,13 @@ TEST_F(InputTest, LosingTheFocusUnacquiresUntilTheNextActivation) {
     Start();
     Frame();
     Send(plat::WM_ACTIVATE, plat::WA_INACTIVE);
-    plat::headless::PressKey(kScanA);
+    plat::headless::PressKey(kKeyA);
     Frame();
     Frame();
-    EXPECT_FALSE(input.KeyPressed(kScanA)) << "not acquired while inactive";
+    EXPECT_FALSE(input.KeyPressed(kKeyA)) << "not acquired while inactive";
     Send(plat::WM_ACTIVATE, plat::WA_ACTIVE);
     Frame();
-    EXPECT_TRUE(input.KeyPressed(kScanA));
+    EXPECT_TRUE(input.KeyPressed(kKeyA));
 }
 
 TEST_F(InputTest, InitializeSetsActiveWhenTheWindowHasTheFocus) {
@@ -327,7 +334,7 @@ TEST_F(InputTest, ReleaseForgetsDevicesAndKeys) {
     Start();
     EXPECT_TRUE(input.Release());
     EXPECT_FALSE(input.IsInitialized());
-    EXPECT_EQ(input.VKeyOfKey(kScanA), 0);
+    EXPECT_EQ(input.VKeyOfKey(kKeyA), 0);
     EXPECT_EQ(input.DeviceName(0), "");
     EXPECT_TRUE(input.Release()) << "a second release does nothing";
 }
@@ -342,9 +349,9 @@ TEST_F(InputTest, FrameTaskStepsAndReleasesTheInput) {
     Start();
     ITask* task = input.Task();
     EXPECT_EQ(task->priority, XBasicInput::kDefaultTaskPriority);
-    plat::headless::PressKey(kScanA);
+    plat::headless::PressKey(kKeyA);
     task->Update();
-    EXPECT_TRUE(input.KeyPressed(kScanA));
+    EXPECT_TRUE(input.KeyPressed(kKeyA));
     task->OnRemoved();
     EXPECT_FALSE(input.IsInitialized());
     EXPECT_TRUE(input.Empty()) << "listeners are dropped";
@@ -398,9 +405,9 @@ struct ShortPress {
 
 void DeviceKey(InputTest&, plat::HWND, bool down) {
     if (down)
-        plat::headless::PressKey(kScanA);
+        plat::headless::PressKey(kKeyA);
     else
-        plat::headless::ReleaseKey(kScanA);
+        plat::headless::ReleaseKey(kKeyA);
 }
 void DeviceButton(InputTest&, plat::HWND, bool down) { plat::headless::SetMouseButton(0, down); }
 void WindowButton(InputTest&, plat::HWND window, bool down) {
@@ -415,7 +422,7 @@ void DeviceAndWindowButton(InputTest& test, plat::HWND window, bool down) {
 void JoystickButton(InputTest&, plat::HWND, bool down) { plat::headless::SetJoystickButton(0, 2, down); }
 
 const ShortPress kShortPresses[] = {
-    {"key through the keyboard", kScanA, DeviceKey},
+    {"key through the keyboard", kKeyA, DeviceKey},
     {"mouse button through the mouse", kKeyMouseButton1, DeviceButton},
     {"mouse button through the window", kKeyMouseButton1, WindowButton},
     {"mouse button through the mouse and the window", kKeyMouseButton1, DeviceAndWindowButton},
@@ -452,24 +459,24 @@ TEST_F(InputTest, CapturedPressesDoNotCountAsNewPressesAfterwards) {
     Start();
     Frame();
     input.SetCaptured(true);
-    plat::headless::PressKey(kScanA);
+    plat::headless::PressKey(kKeyA);
     plat::headless::SetMouseButton(0, true);
     Frame();
-    EXPECT_TRUE(input.KeyPressed(kScanA)) << "held states are what they are";
-    EXPECT_FALSE(input.ReleasedKeyPressed(kScanA));
+    EXPECT_TRUE(input.KeyPressed(kKeyA)) << "held states are what they are";
+    EXPECT_FALSE(input.ReleasedKeyPressed(kKeyA));
     plat::headless::SetMouseButton(0, false);
     Frame();
     uint64_t beforeEnd = input.LastPressSerial();
     input.SetCaptured(false);
-    EXPECT_FALSE(input.ReleasedKeyPressed(kScanA)) << "still held from the capture";
+    EXPECT_FALSE(input.ReleasedKeyPressed(kKeyA)) << "still held from the capture";
     EXPECT_FALSE(input.ReleasedKeyPressed(kKeyMouseButton1));
     EXPECT_EQ(recorder.OfType(kInputKeyDown).size(), 2u) << "events still go out";
-    plat::headless::ReleaseKey(kScanA);
+    plat::headless::ReleaseKey(kKeyA);
     Frame();
-    EXPECT_FALSE(input.KeyPressedSince(kScanA, beforeEnd));
-    plat::headless::PressKey(kScanA);
+    EXPECT_FALSE(input.KeyPressedSince(kKeyA, beforeEnd));
+    plat::headless::PressKey(kKeyA);
     Frame();
-    EXPECT_TRUE(input.KeyPressedSince(kScanA, beforeEnd));
-    EXPECT_TRUE(input.ReleasedKeyPressed(kScanA));
-    plat::headless::ReleaseKey(kScanA);
+    EXPECT_TRUE(input.KeyPressedSince(kKeyA, beforeEnd));
+    EXPECT_TRUE(input.ReleasedKeyPressed(kKeyA));
+    plat::headless::ReleaseKey(kKeyA);
 }

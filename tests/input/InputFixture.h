@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/CDXInput.h"
+#include "input/KeyCodes.h"
 #include "platform/Clock.h"
 #include "platform/InputDevices.h"
 #include "platform/WindowSystem.h"
@@ -88,6 +89,3 @@ protected:
     CDXInput input;
     EventRecorder recorder;
 };
-
-// Scan codes used by the tests.
-constexpr int kScanA = 30, kScanEscape = 1, kScanLeftShift = 42, kScanF3 = 61;

@@ -79,7 +79,7 @@ TEST_F(InputTest, TypedCapitalAGivesItsKeyCodeAndCharacter) {
 
 TEST_F(InputTest, WindowKeyMessagesCarryTheModifierMask) {
     Start();
-    plat::headless::PressKey(kScanLeftShift);
+    plat::headless::PressKey(kKeyLeftShift);
     Frame();
     recorder.events.clear();
     Send(plat::WM_KEYDOWN, plat::VK_F3);

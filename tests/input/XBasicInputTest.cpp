@@ -21,18 +21,18 @@ class PressHoldRelease : public InputTest, public ::testing::WithParamInterface<
 
 TEST_P(PressHoldRelease, ReleasedVKeyPressedAnswersOncePerPressSeenUpBefore) {
     Start();
-    int vkey = input.VKeyOfKey(kScanA);
+    int vkey = input.VKeyOfKey(kKeyA);
     ASSERT_GT(vkey, 0);
     std::vector<bool> answers;
     for (Step step : GetParam().steps) {
         switch (step) {
         case Step::Press:
-            plat::headless::PressKey(kScanA);
+            plat::headless::PressKey(kKeyA);
             Frame();
             break;
         case Step::Hold: Frame(); break;
         case Step::Release:
-            plat::headless::ReleaseKey(kScanA);
+            plat::headless::ReleaseKey(kKeyA);
             Frame();
             break;
         case Step::Consume: answers.push_back(input.ReleasedVKeyPressed(vkey)); break;
@@ -60,19 +60,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, PressHoldRelease,
 
 TEST_F(InputTest, SetReleaseFlagKeepsTheCurrentHoldFromCounting) {
     Start();
-    int vkey = input.VKeyOfKey(kScanA);
+    int vkey = input.VKeyOfKey(kKeyA);
     Frame();
-    plat::headless::PressKey(kScanA);
+    plat::headless::PressKey(kKeyA);
     Frame();
     EXPECT_TRUE(input.VKeySetReleaseFlag(vkey));
     EXPECT_FALSE(input.ReleasedVKeyPressed(vkey));
     Frame();
     EXPECT_FALSE(input.ReleasedVKeyPressed(vkey));
-    plat::headless::ReleaseKey(kScanA);
+    plat::headless::ReleaseKey(kKeyA);
     Frame();
     // On a released key it changes nothing: the next press counts.
     EXPECT_TRUE(input.VKeySetReleaseFlag(vkey));
-    plat::headless::PressKey(kScanA);
+    plat::headless::PressKey(kKeyA);
     Frame();
     EXPECT_TRUE(input.ReleasedVKeyPressed(vkey));
 }
@@ -80,26 +80,26 @@ TEST_F(InputTest, SetReleaseFlagKeepsTheCurrentHoldFromCounting) {
 TEST_F(InputTest, KeyCodeQueriesFollowTheVirtualKey) {
     Start();
     Frame();
-    EXPECT_FALSE(input.KeyPressed(kScanA));
-    EXPECT_TRUE(input.KeyReleased(kScanA));
-    plat::headless::PressKey(kScanA);
+    EXPECT_FALSE(input.KeyPressed(kKeyA));
+    EXPECT_TRUE(input.KeyReleased(kKeyA));
+    plat::headless::PressKey(kKeyA);
     Frame();
-    EXPECT_TRUE(input.KeyPressed(kScanA));
-    EXPECT_EQ(input.FirstPressedVKey(), input.VKeyOfKey(kScanA));
-    EXPECT_TRUE(input.VKeyHit(input.VKeyOfKey(kScanA)));
-    EXPECT_TRUE(input.ReleasedKeyPressed(kScanA));
-    EXPECT_FALSE(input.ReleasedKeyPressed(kScanA));
+    EXPECT_TRUE(input.KeyPressed(kKeyA));
+    EXPECT_EQ(input.FirstPressedVKey(), input.VKeyOfKey(kKeyA));
+    EXPECT_TRUE(input.VKeyHit(input.VKeyOfKey(kKeyA)));
+    EXPECT_TRUE(input.ReleasedKeyPressed(kKeyA));
+    EXPECT_FALSE(input.ReleasedKeyPressed(kKeyA));
     Frame();
-    EXPECT_FALSE(input.VKeyHit(input.VKeyOfKey(kScanA))) << "the hit flag lives one frame";
+    EXPECT_FALSE(input.VKeyHit(input.VKeyOfKey(kKeyA))) << "the hit flag lives one frame";
     // Codes outside the numbering and codes no control carries answer false.
-    EXPECT_FALSE(input.KeyPressed(293));
-    EXPECT_EQ(input.VKeyOfKey(293), 0);
+    EXPECT_FALSE(input.KeyPressed(kKeyCodeLimit));
+    EXPECT_EQ(input.VKeyOfKey(kKeyCodeLimit), 0);
     EXPECT_EQ(input.VKeyOfKey(-1), 0);
-    EXPECT_EQ(input.VKeyOfKey(223), 0) << "no joystick";
+    EXPECT_EQ(input.VKeyOfKey(kKeyJoy1Button1), 0) << "no joystick";
 }
 
 TEST_F(InputTest, NothingAnswersBeforeInitialize) {
-    EXPECT_FALSE(input.KeyPressed(kScanA));
+    EXPECT_FALSE(input.KeyPressed(kKeyA));
     EXPECT_FALSE(input.VKeyPressed(0));
     EXPECT_EQ(input.FirstPressedVKey(), 0);
     EXPECT_EQ(input.MouseX(), 0);
@@ -131,9 +131,9 @@ TEST_F(InputTest, HeldKeyRepeatsAfterTheDelayThenAtTheInterval) {
     Start();
     ASSERT_EQ(input.RepeatDelay(), 250u);
     ASSERT_EQ(input.RepeatInterval(), 28u);
-    int vkey = input.VKeyOfKey(kScanA);
+    int vkey = input.VKeyOfKey(kKeyA);
     constexpr uint32_t kStart = 5000;
-    plat::headless::PressKey(kScanA);
+    plat::headless::PressKey(kKeyA);
     FrameAt(kStart);
     ASSERT_EQ(recorder.OfType(kInputVKeyDown).size(), 1u);
     const RepeatStep steps[] = {
@@ -151,7 +151,7 @@ TEST_F(InputTest, HeldKeyRepeatsAfterTheDelayThenAtTheInterval) {
         EXPECT_EQ(recorder.OfType(kInputKeyDown).size(), downs) << "at " << step.at;
     }
     EXPECT_TRUE(recorder.OfType(kInputAction).empty()) << "repeats fire no actions";
-    plat::headless::ReleaseKey(kScanA);
+    plat::headless::ReleaseKey(kKeyA);
     FrameAt(kStart + 500);
     EXPECT_EQ(recorder.OfType(kInputVKeyUp).size(), 1u);
 }
@@ -175,19 +175,19 @@ TEST_F(InputTest, RepeatSettingsComeFromTheKeyboardSettings) {
 
 TEST_F(InputTest, PressAndReleaseRaiseKeyCodeThenIndexEventsWithTheModifierMask) {
     Start();
-    int vkey = input.VKeyOfKey(kScanA);
-    plat::headless::PressKey(kScanLeftShift);
+    int vkey = input.VKeyOfKey(kKeyA);
+    plat::headless::PressKey(kKeyLeftShift);
     Frame();
     recorder.events.clear();
-    plat::headless::PressKey(kScanA);
+    plat::headless::PressKey(kKeyA);
     Frame();
-    plat::headless::ReleaseKey(kScanA);
+    plat::headless::ReleaseKey(kKeyA);
     Frame();
     std::vector<int> expectedTypes = {kInputKeyDown, kInputVKeyDown, kInputKeyUp, kInputVKeyUp};
     EXPECT_EQ(recorder.KeyTypes(), expectedTypes);
     auto down = recorder.OfType(kInputKeyDown);
     ASSERT_EQ(down.size(), 1u);
-    EXPECT_EQ(down[0].a, kScanA);
+    EXPECT_EQ(down[0].a, kKeyA);
     EXPECT_EQ(down[0].b, kModShift);
     auto vdown = recorder.OfType(kInputVKeyDown);
     EXPECT_EQ(vdown[0].a, vkey);
@@ -196,7 +196,7 @@ TEST_F(InputTest, PressAndReleaseRaiseKeyCodeThenIndexEventsWithTheModifierMask)
 
 TEST_F(InputTest, KeysWithoutCodeRaiseOnlyIndexEvents) {
     Start();
-    int wheelAxisDown = input.VKeyOfKey(215) + 1;  // the wheel axis follows the Y axis
+    int wheelAxisDown = input.VKeyOfKey(kKeyMouseDown) + 1;  // the wheel axis follows the Y axis
     ASSERT_EQ(input.VKeyName(wheelAxisDown), "Wheel down");
     input.SetVKeyState(wheelAxisDown, true);
     std::vector<int> expectedTypes = {kInputVKeyDown};
@@ -213,16 +213,16 @@ struct Counter {
 
 TEST_F(InputTest, KeyHandlersRunByKind) {
     Start();
-    int vkey = input.VKeyOfKey(kScanA);
+    int vkey = input.VKeyOfKey(kKeyA);
     Counter counter;
     input.AddKeyHandler(&counter, &Counter::OnPressed, vkey, kHandlerPressed);
     input.AddKeyHandler(&counter, &Counter::OnHeld, vkey, kHandlerHeld);
     input.AddKeyHandler(&counter, &Counter::OnReleased, vkey, kHandlerReleased);
-    plat::headless::PressKey(kScanA);
+    plat::headless::PressKey(kKeyA);
     Frame();
     Frame();
     Frame();  // held reports run the held handler whatever the repeat timing
-    plat::headless::ReleaseKey(kScanA);
+    plat::headless::ReleaseKey(kKeyA);
     Frame();
     EXPECT_EQ(counter.pressed, 1);
     EXPECT_EQ(counter.held, 2);
@@ -231,7 +231,7 @@ TEST_F(InputTest, KeyHandlersRunByKind) {
 
 TEST_F(InputTest, KeyHandlerReplacementAndRemoval) {
     Start();
-    int vkey = input.VKeyOfKey(kScanA);
+    int vkey = input.VKeyOfKey(kKeyA);
     Counter counter;
     input.AddKeyHandler(&counter, &Counter::OnPressed, vkey, kHandlerPressed);
     input.AddKeyHandler(&counter, &Counter::OnOther, vkey, kHandlerPressed);  // replaces
@@ -251,8 +251,8 @@ TEST_F(InputTest, KeyHandlerReplacementAndRemoval) {
 
 TEST_F(InputTest, ActionsFireByModeInNameOrder) {
     Start();
-    int a = input.VKeyOfKey(kScanA);
-    int esc = input.VKeyOfKey(kScanEscape);
+    int a = input.VKeyOfKey(kKeyA);
+    int esc = input.VKeyOfKey(kKeyEscape);
     input.AddAction("zoom", a, kActionWhilePressed);
     input.AddAction("fire", a, kActionNewPress);
     input.AddAction("idle", a, kActionWhileUp);
@@ -283,7 +283,7 @@ TEST_F(InputTest, ActionsFireByModeInNameOrder) {
 
 TEST_F(InputTest, InactiveWindowChangesKeysWithoutEventsOrHandlers) {
     Start();
-    int vkey = input.VKeyOfKey(kScanA);
+    int vkey = input.VKeyOfKey(kKeyA);
     Counter counter;
     input.AddKeyHandler(&counter, &Counter::OnPressed, vkey, kHandlerPressed);
     input.AddAction("fire", vkey, kActionWhilePressed);
@@ -340,8 +340,8 @@ TEST_F(InputTest, OutOfRangeIndicesWarnWithBothNumbers) {
 
 TEST_F(InputTest, BindingsRoundTripThroughAStream) {
     Start();
-    int a = input.VKeyOfKey(kScanA);
-    int button = input.VKeyOfKey(217);
+    int a = input.VKeyOfKey(kKeyA);
+    int button = input.VKeyOfKey(kKeyMouseButton2);
     input.BindVKey(7, a);
     input.BindVKey(3, button);
     input.BindVKey(9, a);
@@ -364,7 +364,7 @@ TEST_F(InputTest, BindingsRoundTripThroughAStream) {
 
 TEST_F(InputTest, SavedBindingsCountOnlyWhatIsWrittenSoTheRestOfTheStreamSurvives) {
     Start();
-    int a = input.VKeyOfKey(kScanA);
+    int a = input.VKeyOfKey(kKeyA);
     input.BindVKey(1, input.VKeyCount());  // past the last key: skipped
     input.BindVKey(2, a);
     input.BindVKey(3, 0);  // "No Key" has no control: skipped
@@ -376,7 +376,7 @@ TEST_F(InputTest, SavedBindingsCountOnlyWhatIsWrittenSoTheRestOfTheStreamSurvive
     expected.WriteU32(1);
     expected.WriteS32(2);
     expected.WriteString("Keyboard");
-    expected.WriteS32(kScanA - 1);  // the keyboard lists its keys from scan code 1 without gaps here
+    expected.WriteS32(kKeyA - 1);  // the keyboard lists its keys from scan code 1 without gaps here
     EXPECT_EQ(out.Written(), expected.Written());
 
     // Whatever the caller writes after the bindings is still there after loading them.
@@ -410,11 +410,13 @@ TEST_F(InputTest, BindingsToEveryDirectionOfAnAxisOrHatComeBackAsThatDirection) 
     plat::headless::AttachJoystick(pad);
     Start();
     std::vector<int> keys;
-    for (int code : {212, 213, 214, 215, 219, 220, 221, 222}) keys.push_back(input.VKeyOfKey(code));
-    int hat = input.VKeyOfKey(222) + 1 + pad.buttons;
+    for (int code : {kKeyMouseLeft, kKeyMouseRight, kKeyMouseUp, kKeyMouseDown, kKeyJoy1Left, kKeyJoy1Right, kKeyJoy1Up,
+                     kKeyJoy1Down})
+        keys.push_back(input.VKeyOfKey(code));
+    int hat = input.VKeyOfKey(kKeyJoy1Down) + 1 + pad.buttons;
     ASSERT_EQ(input.VKeyName(hat), "Hat Switch left");
     for (int i = 0; i < 4; ++i) keys.push_back(hat + i);
-    keys.push_back(input.VKeyOfKey(kScanA));
+    keys.push_back(input.VKeyOfKey(kKeyA));
     ExpectBindingsSurvive(input, keys);
 }
 
@@ -438,16 +440,16 @@ TEST_F(InputTest, LoadingTellsWhenSavedControlsAreMissing) {
         bool answer;
         std::vector<std::pair<int, int>> bound;  // (id, key code of the bound key; 0 none)
     } cases[] = {
-        {"all found", Triples(1, {{5, "Keyboard", kScanA - 1}}), false, {{5, kScanA}}},
+        {"all found", Triples(1, {{5, "Keyboard", kKeyA - 1}}), false, {{5, kKeyA}}},
         {"unknown device", Triples(2, {{5, "Gamepad", 0}, {6, "Keyboard", 0}}), true, {{5, 0}, {6, 1}}},
         {"control past the end", Triples(1, {{5, "Mouse", 6}}), true, {{5, 0}}},
         {"negative control", Triples(1, {{5, "Mouse", -1}}), true, {{5, 0}}},
-        {"count larger than the data", Triples(0xFFFFFFFF, {{5, "Mouse", 3}}), false, {{5, 216}}},
+        {"count larger than the data", Triples(0xFFFFFFFF, {{5, "Mouse", 3}}), false, {{5, kKeyMouseButton1}}},
         {"truncated triple", std::vector<uint8_t>{1, 0, 0, 0, 5, 0}, false, {{5, 0}}},
         {"empty", {}, false, {}},
         // The direction sits above the index: 1 is an axis's high end.
         {"second direction", Triples(1, {{5, "Mouse", (1 << 24) | 1}}), false, {{5, 215}}},
-        {"direction a button lacks", Triples(1, {{5, "Keyboard", (1 << 24) | (kScanA - 1)}}), true, {{5, 0}}},
+        {"direction a button lacks", Triples(1, {{5, "Keyboard", (1 << 24) | (kKeyA - 1)}}), true, {{5, 0}}},
     };
     static const uint8_t kNothing = 0;
     for (const auto& c : cases) {
@@ -469,7 +471,7 @@ public:
 
 TEST_F(InputTest, SavingFailsWhenNothingReachesTheStream) {
     Start();
-    input.BindVKey(1, input.VKeyOfKey(kScanA));
+    input.BindVKey(1, input.VKeyOfKey(kKeyA));
     static const uint8_t kSome[4] = {};
     MemoryStream readOnly;
     ASSERT_TRUE(readOnly.OpenMemory(kSome, sizeof kSome, 1));

@@ -1,18 +1,18 @@
-#include "game/CScreenDecoder.h"
+#include "textmode/CScreenDecoder.h"
 
 #include <algorithm>
 #include <map>
 #include <tuple>
 
-#include "game/CTextScreen.h"
 #include "graphics/CGfxPage.h"
 #include "graphics/CImage.h"
+#include "textmode/CTextScreen.h"
 
 namespace {
 
 // Code page 850, with the pictures the font shows for the control codes (as code page 437).
 const uint16_t kCp850[256] = {
-#include "game/Cp850Table.inc"
+#include "textmode/Cp850Table.inc"
 };
 
 int Channel(uint32_t argb, int shift) { return int((argb >> shift) & 0xFF); }
@@ -149,7 +149,8 @@ std::string CScreenDecoder::Format(const std::vector<DecodedCell>& cells) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (int row = 0; row < kScreenRows; ++row) {
-        for (int col = 0; col < kScreenColumns; ++col) AppendUtf8(out, ToUnicode(cells[size_t(row * 80 + col)].c));
+        for (int col = 0; col < kScreenColumns; ++col)
+            AppendUtf8(out, ToUnicode(cells[size_t(row * kScreenColumns + col)].c));
         out += '\n';
     }
     for (int row = 0; row < kScreenRows; ++row) {

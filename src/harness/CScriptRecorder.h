@@ -17,7 +17,7 @@
 namespace plat {
 struct MSG;
 }
-class CShaveApp;
+class IScriptTarget;
 class CGfxPage;
 
 class CScriptRecorder {
@@ -28,7 +28,7 @@ public:
     // Creates the file and starts the recorded clock; false with the reason in error.
     bool Start(const std::string& path, std::string& error);
     // Watches the user's input to the application's window.
-    void Attach(CShaveApp& app);
+    void Attach(IScriptTarget& app);
     // The loop is about to run a pass.
     void OnPass();
     // The program ended: the last screen's expect lines, the held-back lines; closes the file.
@@ -49,7 +49,7 @@ private:
     std::string PassLines(int64_t count) const;
     std::string ExpectLines();
 
-    CShaveApp* app = nullptr;
+    IScriptTarget* app = nullptr;
     bool recording = false;
     bool writeFailed = false;
     bool headWritten = false;

@@ -1,8 +1,8 @@
-#include "game/CellComposer.h"
+#include "textmode/CellComposer.h"
 
 #include <cstring>
 
-#include "game/ITextScreen.h"
+#include "textmode/ITextScreen.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>

@@ -1,11 +1,11 @@
-#include "game/CellComposer.h"
+#include "textmode/CellComposer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "game/ITextScreen.h"
+#include "textmode/ITextScreen.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ITextScreen.h"
+#include "textmode/ITextScreen.h"
 
 class CGfxPage;
 class CImage;

@@ -12,14 +12,16 @@
 #include <fstream>
 #include <string>
 
-class CShaveApp;
+#include "harness/ScriptParser.h"
+
+class IScriptTarget;
 
 class CScriptRunner {
 public:
     enum class Display { Unset, Window, Fullscreen };
 
     // A script line holds one command; a longer line is refused, not read.
-    static constexpr size_t kMaxLineLength = 4096;
+    static constexpr size_t kMaxLineLength = kMaxScriptLineLength;
 
     // Checks the whole script; false with the reason ("FILE:LINE: what is wrong") in error.
     bool Load(const std::string& path, std::string& error);
@@ -35,7 +37,7 @@ public:
     uint32_t Seed() const { return seed; }
     Display StartDisplay() const { return display; }
     // Drives the application from the window system's idle hook until the script ends.
-    void Attach(CShaveApp& app);
+    void Attach(IScriptTarget& app);
     // The loop is about to run a pass: a pass the script waits for moves the clock now.
     void OnPass();
     // Writes every frame drawn as FOLDER/frame-000001.png, -000002, … (for comparing runs).
@@ -46,38 +48,14 @@ public:
     // 0 when every expectation held, every output was written and every command ran; 1 otherwise.
     int ExitCode() const { return failed ? 1 : 0; }
 
-    // Text for the terminal: control bytes, C1 controls and bytes that are no UTF-8 are
-    // written as \xNN, so a bad option or script line cannot drive the terminal.
-    static std::string Printable(const std::string& text);
-    // Text quoted in a message, cut to a readable length (the cut says how long it was).
-    static std::string Excerpt(const std::string& text);
-
-    // The commands of the language: the name and the words after it (-1: the rest of the line).
-    struct Verb {
-        const char* name;
-        int minArgs, maxArgs;
-    };
-    static const Verb kVerbs[];
-    static const size_t kVerbCount;
-
-    // One command of the language, checked.
-    struct Command {
-        int line = 0;
-        std::string verb;        // "" for a blank or comment line
-        long long a = 0, b = 0;  // numbers, by verb: frames/ms-per-frame/pass/key/button/row/seed, count/column
-        std::string text;        // file, typed text, expected text, display mode
-    };
-    // Reads one line; false with what is wrong (without file and line) in error.
-    static bool Parse(const std::string& line, Command& command, std::string& error);
-
 private:
     void OnIdle();
     // Reads the next command; false at the end of the script or on a read error (failed).
-    bool Next(Command& command);
+    bool Next(ScriptCommand& command);
     // The commands (not comments, not sound) from the reading position to the end.
     int CountCommandsLeft();
     // Runs one command; false stops the script (its error is printed).
-    bool Run(const Command& command);
+    bool Run(const ScriptCommand& command);
     void Fail(int line, const std::string& message);
     void Quit();
     void SaveNewFrame();
@@ -99,5 +77,5 @@ private:
     Display display = Display::Unset;
     std::string framesFolder;
     uint64_t framesSaved = 0;
-    CShaveApp* app = nullptr;
+    IScriptTarget* app = nullptr;
 };

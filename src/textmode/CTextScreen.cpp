@@ -1,10 +1,10 @@
-#include "game/CTextScreen.h"
+#include "textmode/CTextScreen.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "game/CellComposer.h"
 #include "graphics/CGfxPage.h"
+#include "textmode/CellComposer.h"
 
 const uint32_t kTextColours[16] = {
     0xFF000000, 0xFF000083, 0xFF008300, 0xFF008383, 0xFF830000, 0xFF830083, 0xFF838300, 0xFFC5C5C5,

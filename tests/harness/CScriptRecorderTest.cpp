@@ -1,6 +1,6 @@
 // The recorder on the headless backend: the game's window and page are real, the passes are
 // marked by the test (the clock moved by hand), the input comes through the Inject calls.
-#include "game/CScriptRecorder.h"
+#include "harness/CScriptRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "app/RecordingApp.h"
-#include "game/CScriptRunner.h"
 #include "game/CShaveApp.h"
+#include "harness/CScriptRunner.h"
+#include "harness/ScriptParser.h"
 #include "platform/Clock.h"
 #include "platform/RecordFile.h"
 #include "platform/WindowSystem.h"
@@ -40,15 +41,15 @@ std::vector<std::string> Lines(const std::string& text) {
 std::vector<std::string> Events(const std::string& text) {
     std::vector<std::string> events;
     for (const std::string& line : Lines(text)) {
-        CScriptRunner::Command c;
+        ScriptCommand c;
         std::string error;
-        if (!CScriptRunner::Parse(line, c, error)) {
+        if (!ParseScriptLine(line, c, error)) {
             events.push_back("unreadable: " + line + " (" + error + ")");
-        } else if (c.verb == "pass") {
+        } else if (c.verb == ScriptVerb::Pass) {
             for (long long i = 0; i < c.b; ++i) events.push_back("pass " + std::to_string(c.a));
-        } else if (c.verb == "type") {
+        } else if (c.verb == ScriptVerb::Type) {
             for (char ch : c.text) events.push_back(std::string("type ") + ch);
-        } else if (!c.verb.empty()) {
+        } else if (c.verb != ScriptVerb::None) {
             events.push_back(line);
         }
     }
@@ -153,11 +154,11 @@ TEST_F(CScriptRecorderTest, EveryLineItWritesIsOneTheReaderTakes) {
     std::string text = ReadAll(path), retyped;
     std::vector<std::string> lines = Lines(text);
     for (size_t i = 0; i < lines.size(); ++i) {
-        CScriptRunner::Command c;
+        ScriptCommand c;
         std::string error;
         EXPECT_LE(lines[i].size(), CScriptRunner::kMaxLineLength) << "line " << i + 1;
-        EXPECT_TRUE(CScriptRunner::Parse(lines[i], c, error)) << "line " << i + 1 << ": " << error;
-        if (c.verb == "type") retyped += c.text;
+        EXPECT_TRUE(ParseScriptLine(lines[i], c, error)) << "line " << i + 1 << ": " << error;
+        if (c.verb == ScriptVerb::Type) retyped += c.text;
     }
     EXPECT_EQ(retyped, typed);
     EXPECT_NE(text.find("\npass 90000020\n"), std::string::npos);

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/CScreenDecoder.h"
-#include "game/CTextScreen.h"
 #include "graphics/CWinGPage.h"
 #include "text/Stream.h"
+#include "textmode/CScreenDecoder.h"
+#include "textmode/CTextScreen.h"
 
 namespace {
 

@@ -2,28 +2,12 @@
 
 #include <string>
 
-#include "game/CScriptRunner.h"
+#include "harness/ScriptParser.h"
+#include "harness/TerminalText.h"
 
 namespace {
 
-TEST(CScriptRunnerTest, PrintableEscapesWhatWouldDriveTheTerminal) {
-    struct Case {
-        std::string text, shown;
-    } cases[] = {
-        {"plain text", "plain text"},
-        {"\x1b[31mred\x07", "\\x1B[31mred\\x07"},
-        {"tab\tand\r\n", "tab\\x09and\\x0D\\x0A"},
-        {"del\x7f", "del\\x7F"},
-        {"Umlaut \xC3\xA4 and \xE2\x94\xA4 box", "Umlaut \xC3\xA4 and \xE2\x94\xA4 box"},
-        {"C1 \xC2\x9B control", "C1 \\xC2\\x9B control"},
-        {"broken \xC3 and \xFF", "broken \\xC3 and \\xFF"},
-        {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
-        {"cut \xE2\x94", "cut \\xE2\\x94"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(CScriptRunner::Printable(c.text), c.shown) << c.shown;
-}
-
-TEST(CScriptRunnerTest, ParseReadsEachCommandAndSaysWhatIsWrong) {
+TEST(ScriptParserTest, ParseReadsEachCommandAndSaysWhatIsWrong) {
     struct Case {
         const char* line;
         const char* verb;  // null: an error containing `error`
@@ -79,9 +63,9 @@ TEST(CScriptRunnerTest, ParseReadsEachCommandAndSaysWhatIsWrong) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        CScriptRunner::Command command;
+        ScriptCommand command;
         std::string error;
-        bool ok = CScriptRunner::Parse(c.line, command, error);
+        bool ok = ParseScriptLine(c.line, command, error);
         EXPECT_EQ(ok, error.empty()) << error;
         if (!c.verb) {
             EXPECT_FALSE(ok);
@@ -89,14 +73,14 @@ TEST(CScriptRunnerTest, ParseReadsEachCommandAndSaysWhatIsWrong) {
             continue;
         }
         ASSERT_TRUE(ok) << error;
-        EXPECT_EQ(command.verb, c.verb);
+        EXPECT_STREQ(VerbName(command.verb), c.verb);
         EXPECT_EQ(command.a, c.a);
         EXPECT_EQ(command.b, c.b);
         EXPECT_EQ(command.text, c.text);
     }
 }
 
-TEST(CScriptRunnerTest, ParseRefusesANulAndQuotesLongTextCut) {
+TEST(ScriptParserTest, ParseRefusesANulAndQuotesLongTextCut) {
     struct Case {
         std::string line, error;
     } cases[] = {
@@ -106,41 +90,17 @@ TEST(CScriptRunnerTest, ParseRefusesANulAndQuotesLongTextCut) {
         {std::string("# a comment\0", 12), "NUL byte"},
     };
     for (const Case& c : cases) {
-        CScriptRunner::Command command;
+        ScriptCommand command;
         std::string error;
-        EXPECT_FALSE(CScriptRunner::Parse(c.line, command, error)) << CScriptRunner::Printable(c.line);
+        EXPECT_FALSE(ParseScriptLine(c.line, command, error)) << Printable(c.line);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
     // An unknown verb of 3000 bytes is quoted in a hundred characters, with its length.
-    CScriptRunner::Command command;
+    ScriptCommand command;
     std::string error;
-    EXPECT_FALSE(CScriptRunner::Parse(std::string(3000, 'v') + " 1", command, error));
+    EXPECT_FALSE(ParseScriptLine(std::string(3000, 'v') + " 1", command, error));
     EXPECT_LT(error.size(), 200u) << error;
     EXPECT_NE(error.find(std::string(100, 'v') + "... (3000 bytes)"), std::string::npos) << error;
-}
-
-TEST(CScriptRunnerTest, ExcerptCutsAtACharacterAndSaysHowLongTheTextWas) {
-    EXPECT_EQ(CScriptRunner::Excerpt("short"), "short");
-    EXPECT_EQ(CScriptRunner::Excerpt(std::string(100, 'x')), std::string(100, 'x'));
-    EXPECT_EQ(CScriptRunner::Excerpt(std::string(101, 'x')), std::string(100, 'x') + "... (101 bytes)");
-    std::string umlauts;
-    for (int i = 0; i < 150; ++i) umlauts += "\xC3\xA4";
-    std::string cut = CScriptRunner::Excerpt(umlauts);
-    EXPECT_EQ(cut.substr(0, 200), umlauts.substr(0, 200));  // 100 whole characters
-    EXPECT_EQ(cut.substr(200), "... (300 bytes)");
-}
-
-TEST(CScriptRunnerTest, TheVerbTableNamesEachCommandOnce) {
-    for (size_t i = 0; i < CScriptRunner::kVerbCount; ++i) {
-        const CScriptRunner::Verb& verb = CScriptRunner::kVerbs[i];
-        for (size_t k = i + 1; k < CScriptRunner::kVerbCount; ++k)
-            EXPECT_STRNE(verb.name, CScriptRunner::kVerbs[k].name);
-        // Every verb is known to the reader (an unknown one says so).
-        CScriptRunner::Command command;
-        std::string error;
-        CScriptRunner::Parse(verb.name, command, error);
-        EXPECT_EQ(error.find("unknown command"), std::string::npos) << verb.name << ": " << error;
-    }
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 // The 80 × 25 text screen the game draws on: one call per cell, colours 0-15.
-// CShaveApp puts cells on the drawing page; tests record them as text.
+// CTextScreen puts the cells on the drawing page; tests record them as text.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-constexpr int kScreenColumns = 80;
-constexpr int kScreenRows = 25;
-constexpr int kCellWidth = 8;    // pixels
-constexpr int kCellHeight = 12;  // pixels
+#include "textmode/ScreenGeometry.h"
 
 // One cell's character and colours.
 struct TextCell {

@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "game/ITextScreen.h"
 #include "graphics/CImage.h"
+#include "textmode/ITextScreen.h"
 
 class CGfxPage;
 

@@ -1,38 +1,41 @@
-#include "game/CScriptRecorder.h"
+#include "harness/CScriptRecorder.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "game/CLevel.h"
-#include "game/CScreenDecoder.h"
-#include "game/CShaveApp.h"
 #include "graphics/CGfxPage.h"
+#include "harness/IScriptTarget.h"
+#include "harness/ScriptParser.h"
+#include "harness/ScriptVerbs.h"
 #include "input/KeyTables.h"
 #include "platform/Clock.h"
 #include "platform/RecordFile.h"
 #include "platform/WindowSystem.h"
+#include "textmode/CScreenDecoder.h"
 
 namespace {
 
-constexpr int kFullscreenOriginY = 90;
 // Held-back input beyond this is settled at once, and a type line is cut at this length: the
 // tail the crash signals write (4 KB) then holds all that is held back, and every line stays
 // within what the script reader takes.
 constexpr size_t kMaxHeldBytes = 2048;
 constexpr size_t kMaxTypedBytes = 1024;
-constexpr int64_t kMaxPassesPerLine = 10'000'000;
-constexpr int kMaxWindowSide = 65'535;
 constexpr uint64_t kExtendedKeyBit = 1ull << 24;
+// The start of a type line, as the tail holds it in pieces.
+const std::string& TypeWords() {
+    static const std::string words = std::string(VerbName(ScriptVerb::Type)) + " ";
+    return words;
+}
 
 // The key code (DirectInput scan code) of a key message: the scan code it carries, else the
 // one its virtual key stands for; 0 when it has none.
 int KeyCodeOf(plat::WPARAM vk, plat::LPARAM lParam) {
     bool extended = (uint64_t(lParam) & kExtendedKeyBit) != 0;
     int scan = int((uint64_t(lParam) >> 16) & 0xFF);
-    if (scan != 0) return scan | (extended ? 0x80 : 0);
-    if (extended && vk == plat::WPARAM(plat::VK_RETURN)) return 156;
-    if (extended && vk == plat::WPARAM(plat::VK_MENU)) return 184;
-    if (extended && vk == plat::WPARAM(plat::VK_CONTROL)) return 157;
+    if (scan != 0) return scan | (extended ? kKeyExtended : 0);
+    if (extended && vk == plat::WPARAM(plat::VK_RETURN)) return kKeyPadEnter;
+    if (extended && vk == plat::WPARAM(plat::VK_MENU)) return kKeyRightAlt;
+    if (extended && vk == plat::WPARAM(plat::VK_CONTROL)) return kKeyRightControl;
     return WindowKeyToKeyCode(int(vk));
 }
 
@@ -77,13 +80,13 @@ CScriptRecorder::~CScriptRecorder() = default;
 bool CScriptRecorder::Start(const std::string& path, std::string& error) {
     if (!plat::OpenRecordFile(path, error)) return false;
     recording = true;
-    seed = RandomState();
     plat::StartRecordedClock();
     return true;
 }
 
-void CScriptRecorder::Attach(CShaveApp& target) {
+void CScriptRecorder::Attach(IScriptTarget& target) {
     app = &target;
+    seed = target.RandomState();  // nothing has drawn on the generator since Start
     plat::SetInputHook([this](const plat::MSG& message) { OnInput(message); });
 }
 
@@ -95,30 +98,31 @@ void CScriptRecorder::WriteHead() {
     if (headWritten) return;
     headWritten = true;
     std::string head = "# Recorded with trn6 --record; replay with trn6 --script FILE.\n";
-    head += "seed " + std::to_string(seed) + "\n";
+    head += ScriptLine(ScriptVerb::Seed, {std::to_string(seed)});
     bool fullscreen = app && app->IsFullscreen();
-    head += std::string("display ") + (fullscreen ? "fullscreen" : "window") + "\n";
+    head += ScriptLine(ScriptVerb::Display, {fullscreen ? kDisplayWordFullscreen : kDisplayWordWindow});
     plat::RECT client{};
     // A window without a client area (minimised) has no size to give the replay.
     if (app && plat::GetClientRect(app->GetWindow(), client) && client.right >= 1 && client.bottom >= 1 &&
-        client.right <= kMaxWindowSide && client.bottom <= kMaxWindowSide)
-        head += "window-size " + std::to_string(client.right) + " " + std::to_string(client.bottom) + "\n";
+        client.right <= kMaxScriptWindowSide && client.bottom <= kMaxScriptWindowSide)
+        head += ScriptLine(ScriptVerb::WindowSize, {std::to_string(client.right), std::to_string(client.bottom)});
     Append(head);
 }
 
 std::string CScriptRecorder::PassLines(int64_t count) const {
     // A pass line holds at most the count the language takes.
     std::string text;
-    for (int64_t left = count; left > 0; left -= kMaxPassesPerLine) {
-        int64_t n = left > kMaxPassesPerLine ? kMaxPassesPerLine : left;
-        text += "pass " + std::to_string(passMs) + (n > 1 ? " " + std::to_string(n) : "") + "\n";
+    for (int64_t left = count; left > 0; left -= kMaxScriptPasses) {
+        int64_t n = left > kMaxScriptPasses ? kMaxScriptPasses : left;
+        text += n > 1 ? ScriptLine(ScriptVerb::Pass, {std::to_string(passMs), std::to_string(n)})
+                      : ScriptLine(ScriptVerb::Pass, {std::to_string(passMs)});
     }
     return text;
 }
 
 void CScriptRecorder::FlushTyped() {
     if (typed.empty()) return;
-    held += "type " + typed + "\n";
+    held += ScriptLine(ScriptVerb::Type, {typed});
     typed.clear();
 }
 
@@ -135,7 +139,7 @@ void CScriptRecorder::UpdateTail() {
     if (typed.empty())
         plat::SetRecordTail({pass, held});
     else
-        plat::SetRecordTail({pass, held, "type ", typed, "\n"});
+        plat::SetRecordTail({pass, held, TypeWords(), typed, "\n"});
 }
 
 void CScriptRecorder::KeepScreen() {
@@ -153,7 +157,7 @@ void CScriptRecorder::OnPass() {
     WriteHead();
     KeepScreen();  // what the last frame shows, before this pass draws over it
     uint32_t ms = plat::MarkPass();
-    if (held.empty() && typed.empty() && passCount > 0 && passCount < kMaxPassesPerLine && ms == passMs) {
+    if (held.empty() && typed.empty() && passCount > 0 && passCount < kMaxScriptPasses && ms == passMs) {
         ++passCount;
     } else {
         Settle();
@@ -172,7 +176,7 @@ void CScriptRecorder::OnInput(const plat::MSG& m) {
         if (x == mouseX && y == mouseY) return;
         mouseX = x;
         mouseY = y;
-        line += "mouse " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        line += ScriptLine(ScriptVerb::Mouse, {std::to_string(x), std::to_string(y)});
     };
     switch (m.message) {
     case plat::WM_CHAR: {
@@ -194,12 +198,11 @@ void CScriptRecorder::OnInput(const plat::MSG& m) {
     case plat::WM_RBUTTONUP:
     case plat::WM_MBUTTONDOWN:
     case plat::WM_MBUTTONUP: {
-        static const char* const kButtons[] = {"left", "right", "middle"};
         int index = m.message <= plat::WM_LBUTTONUP ? 0 : m.message <= plat::WM_RBUTTONUP ? 1 : 2;
         bool down =
             m.message == plat::WM_LBUTTONDOWN || m.message == plat::WM_RBUTTONDOWN || m.message == plat::WM_MBUTTONDOWN;
         mouseAt(m.lParam);
-        line += std::string(down ? "press " : "release ") + kButtons[index] + "\n";
+        line += ScriptLine(down ? ScriptVerb::Press : ScriptVerb::Release, {kButtonWords[index]});
         break;
     }
     case plat::WM_KEYDOWN:
@@ -208,15 +211,16 @@ void CScriptRecorder::OnInput(const plat::MSG& m) {
     case plat::WM_SYSKEYUP: {
         bool down = m.message == plat::WM_KEYDOWN || m.message == plat::WM_SYSKEYDOWN;
         int code = KeyCodeOf(m.wParam, m.lParam);
-        if (code <= 0 || code > 255) {
+        if (code <= 0 || code > kMaxKeyboardCode) {
             line = "# a key without a scan code (virtual key " + std::to_string(m.wParam) + ") is left out\n";
         } else {
-            line = std::string(down ? "key-down " : "key-up ") + std::to_string(code) + "\n";
+            line = ScriptLine(down ? ScriptVerb::KeyDown : ScriptVerb::KeyUp, {std::to_string(code)});
         }
         break;
     }
     case plat::WM_ACTIVATE:
-        line = plat::LowWord(uint64_t(m.wParam)) == int(plat::WA_INACTIVE) ? "focus out\n" : "focus in\n";
+        line = ScriptLine(ScriptVerb::Focus,
+                          {plat::LowWord(uint64_t(m.wParam)) == int(plat::WA_INACTIVE) ? kFocusWordOut : kFocusWordIn});
         break;
     case plat::WM_CLOSE:
         // The close button: the screen it closes on is the last one; "quit" ends the recording.
@@ -237,10 +241,11 @@ std::string CScriptRecorder::ExpectLines() {
         CScreenDecoder(app->FontImage()).Decode(*shown, shownFullscreen ? kFullscreenOriginY : 0);
     std::string text = "# The last screen, row by row (each row is 80 characters, trailing spaces included).\n";
     for (int row = 0; row < kScreenRows; ++row) {
-        text += "expect " + std::to_string(row) + " 0 ";
+        std::string shownRow;
         for (int col = 0; col < kScreenColumns; ++col)
-            CScreenDecoder::AppendUtf8(text, CScreenDecoder::ToUnicode(screen[size_t(row * kScreenColumns + col)].c));
-        text += "\n";
+            CScreenDecoder::AppendUtf8(shownRow,
+                                       CScreenDecoder::ToUnicode(screen[size_t(row * kScreenColumns + col)].c));
+        text += ScriptLine(ScriptVerb::Expect, {std::to_string(row), "0", shownRow});
     }
     return text;
 }
@@ -255,7 +260,7 @@ bool CScriptRecorder::Finish() {
     // of the append.
     std::string text;
     if (closedByUser || passCount == 0) {
-        text = PassLines(passCount) + held + ExpectLines() + (closedByUser ? "quit\n" : "");
+        text = PassLines(passCount) + held + ExpectLines() + (closedByUser ? ScriptLine(ScriptVerb::Quit) : "");
     } else {
         // The program ended in its last pass (Escape on the title, a quit command): the replay
         // checks the screen before that pass runs. Input after it the program never took; a

@@ -1,0 +1,15 @@
+// The script's checks of what the screen shows (expect, expect-colors), over the cells read
+// back from the page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "textmode/CScreenDecoder.h"
+
+// "" when the cells of row from column on show text (UTF-8, one character a cell); else the
+// failure, with what the row shows.
+std::string ExpectShownText(const std::vector<DecodedCell>& cells, int row, int column, const std::string& text);
+// "" when the cells of row from column on have the colours of pairs (a foreground and a
+// background hex digit a cell); else the failure, with the colours they have.
+std::string ExpectShownColors(const std::vector<DecodedCell>& cells, int row, int column, const std::string& pairs);
