@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/StateRegistry.h"
+#include "core/Log.h"
 #include "events/CEventQueue.h"
-#include "text/Log.h"
 
 CStateMachine::CStateMachine() {
     CEventQueue& queue = GetGlobalQueue();

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "app/Service.h"
+#include "core/Service.h"
 
 class CVariables : public IService {
 public:

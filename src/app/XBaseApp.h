@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/CVariables.h"
-#include "app/ITask.h"
+#include "core/ITask.h"
+#include "core/Log.h"
 #include "events/MessageHub.h"
 #include "input/CDXInput.h"
 #include "input/InputEvent.h"
 #include "platform/WindowSystem.h"
 #include "text/CConsole.h"
-#include "text/Log.h"
 
 // Bits of displayFlags. The first four are the CreateDisplay flags.
 constexpr uint32_t kDisplayFullscreen = 0x01;  // start in full-screen mode

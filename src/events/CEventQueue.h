@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Service.h"
+#include "core/Service.h"
 #include "events/Event.h"
 
 class CEventQueue : public IEventListener, public IService {

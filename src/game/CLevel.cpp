@@ -1,8 +1,8 @@
 #include "game/CLevel.h"
 
 #include "app/ParseNumber.h"
+#include "core/Log.h"
 #include "platform/File.h"
-#include "text/Log.h"
 #include "text/Stream.h"
 #include "textmode/ITextScreen.h"
 

@@ -1,13 +1,13 @@
 #include "game/CShaveApp.h"
 
 #include "app/StateRegistry.h"
+#include "core/Log.h"
 #include "game/CLevel.h"
 #include "game/GSGame.h"
 #include "game/GSMenu.h"
 #include "graphics/CGfxPage.h"
 #include "gui/CGuiService.h"
 #include "sound/CSoundSystem.h"
-#include "text/Log.h"
 #include "text/Stream.h"
 #include "textmode/ScreenGeometry.h"
 

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Log.h"
 #include "graphics/CGfxPage.h"
 #include "graphics/CImage.h"
 #include "graphics/CPalette.h"
 #include "graphics/ChannelRules.h"
 #include "graphics/ContextRoutines.h"
 #include "graphics/PixelMix.h"
-#include "text/Log.h"
 
 using pixel::kMaxAlpha;
 

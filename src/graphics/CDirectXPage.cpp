@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "core/Log.h"
 #include "graphics/CPalette.h"
 #include "platform/Display.h"
-#include "text/Log.h"
 
 namespace {
 // One display object serves the process; the first page brings it up.

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/Log.h"
 #include "graphics/ChannelRules.h"
-#include "text/Log.h"
 
 bool CGfxPage::SetupPage(plat::HWND newWindow, int newWidth, int newHeight, int newDepth) {
     window = newWindow;

@@ -7,11 +7,11 @@
 #include <new>
 #include <vector>
 
+#include "core/Log.h"
 #include "graphics/CGfxPage.h"
 #include "graphics/CPalette.h"
 #include "graphics/ChannelRules.h"
 #include "platform/File.h"
-#include "text/Log.h"
 #include "text/Stream.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <new>
 
+#include "core/Log.h"
 #include "graphics/CPalette.h"
 #include "graphics/ChannelRules.h"
 #include "graphics/PixelAccess.h"
-#include "text/Log.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/Log.h"
 #include "graphics/CGfxPage.h"
 #include "graphics/CImage.h"
 #include "graphics/CPalette.h"
 #include "graphics/ChannelRules.h"
 #include "graphics/PixelAccess.h"
-#include "text/Log.h"
 
 // The clipped rectangle of one PutImage call.
 struct CImage::Clip {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "graphics/CGfxPage.h"
 #include "graphics/CPalette.h"
 #include "platform/TextRasterizer.h"
-#include "text/Log.h"
 
 namespace {
 // Characters that span a font's full height: capitals, umlauts, descenders, the backslash.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "text/Log.h"
+#include "core/Log.h"
 
 namespace {
 // Distance limit of the nearest-colour search; 3 × the summed channel differences must stay below it.

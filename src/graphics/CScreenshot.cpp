@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/Log.h"
 #include "graphics/CGfxPage.h"
 #include "graphics/CImage.h"
 #include "graphics/CPalette.h"
 #include "graphics/PngExport.h"
 #include "platform/File.h"
 #include "platform/Png.h"
-#include "text/Log.h"
 
 CScreenshot::CScreenshot(std::string igfPath, std::string prefix)
     : igfPath(std::move(igfPath)), prefix(std::move(prefix)) {}

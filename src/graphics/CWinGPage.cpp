@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/Log.h"
 #include "graphics/CPalette.h"
-#include "text/Log.h"
 
 namespace {
 // The first ten and last ten entries belong to the system on palette displays.

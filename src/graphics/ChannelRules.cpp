@@ -1,6 +1,6 @@
 #include "graphics/ChannelRules.h"
 
-#include "text/Log.h"
+#include "core/Log.h"
 
 uint32_t GetFaktor(uint32_t depth) {
     switch (depth) {

@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <string>
 
+#include "core/Log.h"
 #include "graphics/CGfxPage.h"
 #include "graphics/CImage.h"
 #include "graphics/CPalette.h"
 #include "graphics/ChannelRules.h"
 #include "platform/Png.h"
-#include "text/Log.h"
 
 namespace {
 uint32_t PixelRgb(const CImage& image, const uint8_t* row, uint32_t x, const CPalette& palette) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/Log.h"
+#include "core/Log.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Service.h"
+#include "core/Service.h"
 #include "gui/CComponent.h"
 #include "input/InputEvent.h"
 #include "input/KeyCodes.h"

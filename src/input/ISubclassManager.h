@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Service.h"
+#include "core/Service.h"
 #include "platform/WindowSystem.h"
 
 class ISubclassManager : public IService {

@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/Log.h"
 #include "input/ISubclassManager.h"
-#include "text/Log.h"
 #include "text/Stream.h"
 
 namespace {

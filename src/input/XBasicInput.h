@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ITask.h"
-#include "app/Service.h"
+#include "core/ITask.h"
+#include "core/Service.h"
 #include "events/ListenerList.h"
 #include "input/DeviceControl.h"
 #include "input/InputEvent.h"

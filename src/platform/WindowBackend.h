@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,5 +90,10 @@ namespace headless {
 // Clears the shared part's windows, classes, queue, activation, cursor and idle hook.
 void ResetSharedWindowState();
 }  // namespace headless
+
+namespace ws {
+// Sets the shared part's idle hook (see headless::SetIdleHook, which forwards here).
+void SetSharedIdleHook(std::function<void()> hook);
+}  // namespace ws
 
 }  // namespace plat

@@ -1,7 +1,6 @@
 // The shared part of the window system: classes, windows, procedures and the message queue.
 // The backends only mirror windows on a display and feed input into the queue.
 #include "platform/WindowSystem.h"
-#include "platform/headless/HeadlessControls.h"
 
 #include <algorithm>
 #include <cctype>
@@ -598,9 +597,9 @@ void ResetSharedWindowState() {
     InputHook() = nullptr;
 }
 
-void SetIdleHook(std::function<void()> hook) { IdleHook() = std::move(hook); }
-
 }  // namespace headless
+
+void ws::SetSharedIdleHook(std::function<void()> hook) { IdleHook() = std::move(hook); }
 
 void SetPassHook(std::function<void()> hook) { PassHook() = std::move(hook); }
 void SetInputHook(std::function<void(const MSG&)> hook) { InputHook() = std::move(hook); }

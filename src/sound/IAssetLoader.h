@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Service.h"
+#include "core/Service.h"
 
 class IAssetAttachment {
 public:

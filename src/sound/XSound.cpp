@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Log.h"
 #include "platform/Resources.h"
 #include "sound/CSoundSystem.h"
 #include "sound/IAssetLoader.h"
 #include "sound/WaveHeader.h"
-#include "text/Log.h"
 #include "text/Stream.h"
 
 namespace {

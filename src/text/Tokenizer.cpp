@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "text/Log.h"
+#include "core/Log.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/RecordingApp.h"
+#include "core/Log.h"
 #include "graphics/CDirectXPage.h"
 #include "graphics/CGfxPage.h"
 #include "platform/Audio.h"
 #include "platform/headless/HeadlessControls.h"
-#include "text/Log.h"
 #include "textmode/CScreenDecoder.h"
 
 namespace {

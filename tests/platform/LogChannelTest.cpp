@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/Log.h"
 #include "platform/LogChannel.h"
-#include "text/Log.h"
 #include "text/PrivateViewerFolder.h"
 
 using namespace plat;

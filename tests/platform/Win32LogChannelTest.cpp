@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "core/Log.h"
 #include "platform/LogChannel.h"
-#include "text/Log.h"
 
 using namespace plat;
 

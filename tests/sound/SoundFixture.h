@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AudioTestUtil.h"
-#include "app/Service.h"
+#include "core/Service.h"
 #include "events/CEventQueue.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"

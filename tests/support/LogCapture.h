@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "text/Log.h"
+#include "core/Log.h"
 
 class LogCapture {
 public:

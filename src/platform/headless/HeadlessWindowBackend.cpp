@@ -184,5 +184,7 @@ bool InjectResize(HWND window, int width, int height) {
 
 const std::string& LastMessageBox() { return Headless().lastMessageBox; }
 
+void SetIdleHook(std::function<void()> hook) { ws::SetSharedIdleHook(std::move(hook)); }
+
 }  // namespace headless
 }  // namespace plat

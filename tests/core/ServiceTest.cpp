@@ -1,4 +1,4 @@
-#include "app/Service.h"
+#include "core/Service.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/Log.h"
+#include "core/Log.h"
 
 #include <gtest/gtest.h>
 

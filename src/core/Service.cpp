@@ -1,6 +1,6 @@
-#include "app/Service.h"
+#include "core/Service.h"
 
-#include "text/Log.h"
+#include "core/Log.h"
 
 void IEnvironment::SetService(const std::string& name, IService* service) {
     if (services.count(name)) {
