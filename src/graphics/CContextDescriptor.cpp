@@ -100,15 +100,9 @@ uint32_t CContextDescriptor::GetPixel(int32_t x, int32_t y) const {
 }
 
 void CContextDescriptor::PutDirectPixel(int32_t x, int32_t y, uint32_t value) {
-    switch (depth) {
-    case 1:
-    case 4:
-    case 8:
-    case 15:
-    case 16:
-    case 24:
-    case 32: break;
-    default: LogInfo("CContextDescriptor::PutDirectPixel unsupported depth %d\n", depth); return;
+    if (!IsKnownDepth(unsigned(depth))) {
+        LogInfo("CContextDescriptor::PutDirectPixel unsupported depth %d\n", depth);
+        return;
     }
     if (!data || !InsideBuffer(x, y)) return;
     routines.putPixelRaw(*this, x, y, value);

@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "graphics/CPalette.h"
+#include "graphics/ChannelRules.h"
 
 namespace {
 // The first ten and last ten entries belong to the system on palette displays.
@@ -51,15 +52,9 @@ void CWinGPage::LineAlignedDelete::operator()(uint8_t* memory) const { ::operato
 
 bool CWinGPage::Create(plat::HWND newWindow, int newWidth, int newHeight, int newDepth) {
     if (newWidth == 0 && newHeight == 0) newWidth = newHeight = 1;
-    switch (newDepth) {
-    case 1:
-    case 4:
-    case 8:
-    case 15:
-    case 16:
-    case 24:
-    case 32: break;
-    default: LogInfo("CWinGPage::Create Unsupported Bit Depth %d.", newDepth); return false;
+    if (!IsKnownDepth(unsigned(newDepth))) {
+        LogInfo("CWinGPage::Create Unsupported Bit Depth %d.", newDepth);
+        return false;
     }
     if (newWidth < 0 || newHeight < 0) {
         LogInfo("CWinGPage::Create Unsupported Size %d x %d.", newWidth, newHeight);

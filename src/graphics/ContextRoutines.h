@@ -175,10 +175,9 @@ struct ContextRoutines {
         if (mask) Store<Depth>(t, toX, toY, Load<Depth>(s, x, y));
     }
 
-    // Blend of two raw values with alpha 0..255 (the own formula of depths 15 to 32).
-    template <int Depth>
-    static uint32_t Blend255(uint32_t d, uint32_t s, uint32_t a) {
-        auto mix = [a](uint32_t dc, uint32_t sc) { return pixel::Mix255(dc, sc, a); };
+    // Blend of two raw values channel by channel, in the depth's layout.
+    template <int Depth, typename Mix>
+    static uint32_t BlendRaw(uint32_t d, uint32_t s, Mix mix) {
         if constexpr (Depth == 15)
             return pixel::MixWord(d, s, pixel::k555, mix);
         else if constexpr (Depth == 16)
@@ -186,15 +185,15 @@ struct ContextRoutines {
         else
             return pixel::MixBytes(d, s, mix);
     }
+    // With alpha 0..255 (the own formula of depths 15 to 32).
+    template <int Depth>
+    static uint32_t Blend255(uint32_t d, uint32_t s, uint32_t a) {
+        return BlendRaw<Depth>(d, s, [a](uint32_t dc, uint32_t sc) { return pixel::Mix255(dc, sc, a); });
+    }
+    // With alpha on the 32-step scale of the keyed and scaled blends.
     template <int Depth>
     static uint32_t Blend32(uint32_t d, uint32_t s, uint32_t a) {
-        auto mix = [a](uint32_t dc, uint32_t sc) { return pixel::Mix32(dc, sc, a); };
-        if constexpr (Depth == 15)
-            return pixel::MixWord(d, s, pixel::k555, mix);
-        else if constexpr (Depth == 16)
-            return pixel::MixWord(d, s, pixel::k565, mix);
-        else
-            return pixel::MixBytes(d, s, mix);
+        return BlendRaw<Depth>(d, s, [a](uint32_t dc, uint32_t sc) { return pixel::Mix32(dc, sc, a); });
     }
 
     template <int Depth>

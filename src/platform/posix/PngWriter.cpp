@@ -9,17 +9,27 @@ namespace plat {
 
 bool PngAvailable() { return true; }
 
-bool WritePngRgb(const char* path, int width, int height, const uint8_t* rgb, std::string* error) {
-    if (!path || width <= 0 || height <= 0 || !rgb) {
-        if (error) *error = "no pixels to write";
-        return false;
-    }
+namespace {
+
+// libpng's simplified description of a picture of 8-bit red, green, blue rows.
+png_image RgbImage(int width, int height) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(width);
     image.height = png_uint_32(height);
     image.format = PNG_FORMAT_RGB;
+    return image;
+}
+
+}  // namespace
+
+bool WritePngRgb(const char* path, int width, int height, const uint8_t* rgb, std::string* error) {
+    if (!path || width <= 0 || height <= 0 || !rgb) {
+        if (error) *error = "no pixels to write";
+        return false;
+    }
+    png_image image = RgbImage(width, height);
     if (!png_image_write_to_file(&image, path, 0, rgb, 3 * width, nullptr)) {
         if (error) *error = image.message;
         png_image_free(&image);
@@ -34,12 +44,7 @@ bool EncodePngRgb(int width, int height, const uint8_t* rgb, std::vector<uint8_t
         error = "no pixels to write";
         return false;
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGB;
+    png_image image = RgbImage(width, height);
     // The first call measures, the second writes.
     png_alloc_size_t bytes = 0;
     if (!png_image_write_to_memory(&image, nullptr, &bytes, 0, rgb, 3 * width, nullptr)) {
