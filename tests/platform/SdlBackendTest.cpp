@@ -6,6 +6,7 @@
 
 #include "platform/Display.h"
 #include "platform/Platform.h"
+#include "platform/SdlWindowFixture.h"
 #include "platform/WindowSystem.h"
 #include "platform/headless/HeadlessControls.h"
 #include "platform/sdl/SdlKeyTable.h"
@@ -55,38 +56,7 @@ TEST(SdlKeyTableTest, KeysBecomeTheVirtualKeysWindowsWouldSend) {
     }
 }
 
-LRESULT Plain(HWND w, uint32_t m, WPARAM wp, LPARAM lp) {
-    if (m == WM_DESTROY) PostQuitMessage(0);
-    return DefWindowProc(w, m, wp, lp);
-}
-
-// Runs on SDL's dummy video driver (the test environment selects it): windows, presenting
-// and full screen go through SDL for real, only nothing reaches a screen.
-class SdlWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SelectBackend("sdl");
-        std::string reason;
-        if (!StartWindowSystem(reason)) GTEST_SKIP() << "SDL video cannot start here: " << reason;
-        headless::ResetWindowSystem();
-        WNDCLASS cls;
-        cls.className = "VelkorClass";
-        cls.procedure = Plain;
-        cls.iconResource = 101;
-        cls.cursor = LoadArrowCursor();
-        ASSERT_TRUE(RegisterClass(cls));
-        const int w = 640 + 2 * GetSystemMetrics(SM_CXDLGFRAME);
-        const int h = 300 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
-        window = CreateWindow("VelkorClass", "TRN6", 0x80CA0000, 0, 0, w, h, 0);
-        ASSERT_NE(window, 0u);
-        ShowWindow(window, SW_SHOW);
-    }
-    void TearDown() override {
-        headless::ResetWindowSystem();
-        SelectBackend("headless");
-    }
-    HWND window = 0;
-};
+using SdlWindowTest = SdlWindowFixture;
 
 TEST_F(SdlWindowTest, WindowKeepsTheClientItWasGiven) {
     RECT client;

@@ -10,6 +10,7 @@
 #include "input/CDXInput.h"
 #include "platform/Display.h"
 #include "platform/Platform.h"
+#include "platform/SdlWindowFixture.h"
 #include "platform/WindowSystem.h"
 #include "platform/headless/HeadlessControls.h"
 #include "platform/sdl/SdlSyntheticInput.h"
@@ -17,8 +18,6 @@
 using namespace plat;
 
 namespace {
-
-LRESULT Plain(HWND w, uint32_t m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
 
 struct Recorder : IInputListener {
     std::vector<InputEvent> events;
@@ -33,30 +32,18 @@ struct Recorder : IInputListener {
     }
 };
 
-// A 640 x 300 game window on SDL with the input hooked into it.
-class SdlInputTest : public ::testing::Test {
+// The game window on SDL with the input hooked into it.
+class SdlInputTest : public SdlWindowFixture {
 protected:
     void SetUp() override {
-        SelectBackend("sdl");
-        std::string reason;
-        if (!StartWindowSystem(reason)) GTEST_SKIP() << "SDL video cannot start here: " << reason;
-        headless::ResetWindowSystem();
-        WNDCLASS cls;
-        cls.className = "VelkorClass";
-        cls.procedure = Plain;
-        ASSERT_TRUE(RegisterClass(cls));
-        const int w = 640 + 2 * GetSystemMetrics(SM_CXDLGFRAME);
-        const int h = 300 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
-        window = CreateWindow("VelkorClass", "TRN6", 0x80CA0000, 0, 0, w, h, 0);
-        ASSERT_NE(window, 0u);
-        ShowWindow(window, SW_SHOW);
+        SdlWindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         Pump();
     }
     void TearDown() override {
         input.reset();
         sdl::DetachVirtualJoysticks();
-        headless::ResetWindowSystem();
-        SelectBackend("headless");
+        SdlWindowFixture::TearDown();
     }
 
     // Devices attached so far are the ones the input sees.
@@ -81,7 +68,6 @@ protected:
     }
 
     IEnvironment environment;
-    HWND window = 0;
     std::unique_ptr<CDXInput> input;
     Recorder recorder;
 };
