@@ -1,0 +1,145 @@
+#include "GSPlay.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "CButton.h"
+#include "CLabel.h"
+#include "CPanel.h"
+#include "CPlaygroundApp.h"
+#include "CSlider.h"
+#include "PlaygroundIds.h"
+#include "events/CEventQueue.h"
+#include "graphics/CGfxPage.h"
+#include "gui/CGuiService.h"
+#include "input/KeyCodes.h"
+#include "sound/CSoundSystem.h"
+
+namespace {
+constexpr int kShipTop = 300;
+constexpr int kGlowMargin = 4;
+constexpr int kStartX = 100;
+}  // namespace
+
+CPlaygroundApp& GSPlay::App() const { return static_cast<CPlaygroundApp&>(*owner); }
+
+void GSPlay::Enter() {
+    CPlaygroundApp& app = App();
+    auto found = params.find("x");
+    if (CGfxPage* page = app.GetPage()) pageWidth = page->GetWidth();
+    // A place off the field (or no number) is kept inside it.
+    shipX = found != params.end() ? std::atoi(found->second.c_str()) : kStartX;
+    shipX = std::clamp(shipX, 0, std::max(0, pageWidth - app.Ship().GetWidth()));
+    position = shipX * kSubPixels;
+    shipY = kShipTop;
+    CImageFont* font = app.Font();
+
+    // Two windows, each with its components at client coordinates.
+    CGuiService& gui = GetGuiService();
+    auto* sound = new CPanel(kIdSoundPanel, "Sound", font);
+    sound->SetRect(20, 20, 220, 100);
+    gui.AddChild(sound);
+    loopButton = new CButton(kIdLoopButton, "Stop loop", font);
+    loopButton->SetRect(10, 8, 100, 22);
+    sound->AddChild(loopButton);
+    auto* slider = new CSlider(kIdFrequencySlider, kMinFrequency, kMaxFrequency, kFrequencyStep, frequency);
+    slider->SetRect(10, 40, 196, 14);
+    sound->AddChild(slider);
+    frequencyLabel = new CLabel("", font);
+    frequencyLabel->SetRect(10, 60, 196, 16);
+    sound->AddChild(frequencyLabel);
+
+    auto* info = new CPanel(kIdInfoPanel, "Info", font);
+    info->SetRect(300, 20, 200, 80);
+    gui.AddChild(info);
+    bouncesLabel = new CLabel("", font);
+    bouncesLabel->SetRect(10, 8, 180, 16);
+    info->AddChild(bouncesLabel);
+    auto* infoButton = new CButton(kIdInfoButton, "Info screen", font);
+    infoButton->SetRect(10, 32, 100, 22);
+    info->AddChild(infoButton);
+
+    StartLoop();
+}
+
+void GSPlay::Leave() {
+    // The windows belong to this state; they go with it.
+    GetGuiService().DestroyChildren(false);
+    loopButton = nullptr;
+    frequencyLabel = bouncesLabel = nullptr;
+    if (App().LoopSound()) GetSoundSystem().StopSound(App().LoopSound());
+}
+
+void GSPlay::StartLoop() {
+    int id = App().LoopSound();
+    looping = id && GetSoundSystem().PlaySound(id, -1, Pan(), frequency, true);
+    if (loopButton) loopButton->SetText(looping ? "Stop loop" : "Start loop");
+}
+
+int GSPlay::Pan() const {
+    int travel = pageWidth - App().Ship().GetWidth();
+    return travel > 0 ? (shipX * 200 / travel) - 100 : 0;
+}
+
+void GSPlay::OpenInfo() {
+    GetGlobalQueue().SendEvent("App.ChangeState", "GSInfo(colour=806020, x=" + std::to_string(shipX) + ")");
+}
+
+void GSPlay::HandleInput() {
+    CDXInput& input = App().Input();
+    if (input.ActionActive(kActionLeft, true)) direction = -1;
+    if (input.ActionActive(kActionRight, true)) direction = 1;
+    position += direction * kShipSpeed;
+    int right = (pageWidth - App().Ship().GetWidth()) * kSubPixels;
+    if (position <= 0 || position >= right) {
+        position = position <= 0 ? 0 : right;
+        direction = -direction;
+        // The application hears of it through the event queue and counts it.
+        GetGlobalQueue().SendEvent(kBounceEvent);
+    }
+    shipX = position / kSubPixels;
+    if (looping) GetSoundSystem().SetSoundPan(App().LoopSound(), Pan());
+    if (input.ReleasedKeyPressed(kKeyI)) OpenInfo();
+    if (input.ReleasedKeyPressed(kKeyEscape)) GetGlobalQueue().SendEvent("App.ShutDown");
+}
+
+void GSPlay::Update(float elapsed) {
+    if (bouncesLabel) bouncesLabel->SetText("Bounces: " + std::to_string(App().Bounces()));
+    if (frequencyLabel) frequencyLabel->SetText("Frequency: " + std::to_string(frequency) + " Hz");
+}
+
+bool GSPlay::OnGuiEvent(const GuiNotification& event) {
+    CSoundSystem& sound = GetSoundSystem();
+    if (event.id == kIdLoopButton && event.code == kNotifyClicked) {
+        if (looping) {
+            sound.StopSound(App().LoopSound());
+            looping = false;
+            loopButton->SetText("Start loop");
+        } else {
+            StartLoop();
+        }
+        return true;
+    }
+    if (event.id == kIdFrequencySlider && event.code == kNotifyValueChanged) {
+        frequency = int(event.p1);
+        if (looping) sound.SetSoundFrequency(App().LoopSound(), frequency);
+        return true;
+    }
+    if (event.id == kIdInfoButton && event.code == kNotifyClicked) {
+        OpenInfo();
+        return true;
+    }
+    return false;
+}
+
+void GSPlay::Render(CGfxPage* page) {
+    CPlaygroundApp& app = App();
+    page->FillRect(0, 0, page->GetWidth() - 1, page->GetHeight() - 1, page->ColourToPixel(kFieldColour));
+    // The glow blends into the field through its 8-bit alpha; the ship is keyed on magenta
+    // and mirrored when it flies left.
+    app.Glow().PutImage(page, shipX - kGlowMargin, shipY - 2 * kGlowMargin - app.Glow().GetHeight(), PUT_ALPHA_MASK,
+                        &app.GlowMask());
+    uint32_t flags = PUT_TRANSPARENT | (direction < 0 ? uint32_t(PUT_MIRROR_X) : 0u);
+    app.Ship().PutImage(page, shipX, shipY, flags);
+}

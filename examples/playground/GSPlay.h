@@ -1,0 +1,45 @@
+// The playground's field: the ship drifts and bounces between the edges (the actions "left"
+// and "right" turn it), a glow follows it, and two windows sit on top: "Sound" (a button that
+// stops and starts the looping sound, a slider for its frequency) and "Info" (the bounces, a
+// button to the info state). I opens the info state as well, Escape quits.
+// Parameter: x, where the ship starts.
+#pragma once
+
+#include "app/CGameState.h"
+
+class CButton;
+class CLabel;
+class CPlaygroundApp;
+
+class GSPlay : public CGameState {
+public:
+    // Eighths of a pixel a fixed step: the loop runs up to 20 steps a pass.
+    static constexpr int kShipSpeed = 2, kSubPixels = 8;
+    static constexpr int kMinFrequency = 11025, kMaxFrequency = 44100, kFrequencyStep = 1000;
+
+    CGameState* Clone() const override { return new GSPlay(); }
+    void Enter() override;
+    void Leave() override;
+    void Render(CGfxPage* page) override;
+    void Update(float elapsed) override;
+    void HandleInput() override;
+    bool OnGuiEvent(const GuiNotification& event) override;
+
+private:
+    CPlaygroundApp& App() const;
+    // The pan of the looping sound from the ship's place: -100 at the left edge, 100 at the right.
+    int Pan() const;
+    void StartLoop();
+    // Changes to GSInfo, which brings the ship back to where it is.
+    void OpenInfo();
+
+    int shipX = 0, shipY = 0;  // pixels
+    int position = 0;          // shipX in eighths of a pixel
+    int direction = 1;         // 1 right, -1 left
+    int pageWidth = 640;
+    int frequency = 22050;
+    bool looping = false;
+    CButton* loopButton = nullptr;  // owned by the GUI tree
+    CLabel* frequencyLabel = nullptr;
+    CLabel* bouncesLabel = nullptr;
+};
