@@ -1,0 +1,18 @@
+# The playground example played headless from its scripts in tests/examples/playground/, each
+# checking pixels of the page: the first binds a key and saves the bindings, the second starts
+# with them; the sound check reads the sound of a run back.
+if(TARGET playground)
+  set(_dir ${CMAKE_SOURCE_DIR}/tests/examples/playground)
+  set(_keys ${CMAKE_CURRENT_BINARY_DIR}/playground-keys.dat)
+  add_test(NAME e2e.playground.FreshBindings COMMAND ${CMAKE_COMMAND} -E rm -f ${_keys})
+  set_tests_properties(e2e.playground.FreshBindings PROPERTIES FIXTURES_SETUP playground_fresh)
+  add_test(NAME e2e.playground.Play
+           COMMAND playground --script ${_dir}/playground.txt --keys ${_keys}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(e2e.playground.Play PROPERTIES FIXTURES_REQUIRED playground_fresh
+                       FIXTURES_SETUP playground_saved)
+  add_test(NAME e2e.playground.BindingsLoaded
+           COMMAND playground --script ${_dir}/playground_keys.txt --keys ${_keys}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(e2e.playground.BindingsLoaded PROPERTIES FIXTURES_REQUIRED playground_saved)
+endif()
