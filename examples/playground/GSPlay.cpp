@@ -20,6 +20,7 @@ namespace {
 constexpr int kShipTop = 300;
 constexpr int kGlowMargin = 4;
 constexpr int kStartX = 100;
+constexpr int kLoopVolume = 100;  // percent
 }  // namespace
 
 CPlaygroundApp& GSPlay::App() const { return static_cast<CPlaygroundApp&>(*owner); }
@@ -72,14 +73,18 @@ void GSPlay::Leave() {
 }
 
 void GSPlay::StartLoop() {
+    // On a channel of its own: StopSound and SetSoundFrequency act on the channels that play
+    // a sound (not on the sound's own buffer), and the channel takes the pan as the ship moves.
+    CSoundSystem& sound = GetSoundSystem();
     int id = App().LoopSound();
-    looping = id && GetSoundSystem().PlaySound(id, -1, Pan(), frequency, true);
+    channel = id ? sound.FindFreeChannel() : -1;
+    looping = channel >= 0 && sound.PlayChannel(id, channel, 0, kLoopVolume, Pan(), frequency, true);
     if (loopButton) loopButton->SetText(looping ? "Stop loop" : "Start loop");
 }
 
 int GSPlay::Pan() const {
     int travel = pageWidth - App().Ship().GetWidth();
-    return travel > 0 ? (shipX * 200 / travel) - 100 : 0;
+    return travel > 0 ? (shipX * 2 * kPanRange / travel) - kPanRange : 0;
 }
 
 void GSPlay::OpenInfo() {
@@ -99,7 +104,7 @@ void GSPlay::HandleInput() {
         GetGlobalQueue().SendEvent(kBounceEvent);
     }
     shipX = position / kSubPixels;
-    if (looping) GetSoundSystem().SetSoundPan(App().LoopSound(), Pan());
+    if (looping) GetSoundSystem().SetChannelPan(channel, Pan());
     if (input.ReleasedKeyPressed(kKeyI)) OpenInfo();
     if (input.ReleasedKeyPressed(kKeyEscape)) GetGlobalQueue().SendEvent("App.ShutDown");
 }

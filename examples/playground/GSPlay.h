@@ -27,7 +27,9 @@ public:
 
 private:
     CPlaygroundApp& App() const;
-    // The pan of the looping sound from the ship's place: -100 at the left edge, 100 at the right.
+    // The pan of the looping sound from the ship's place: -kPanRange at the left edge,
+    // kPanRange at the right. The pan is the far side's attenuation in decibels.
+    static constexpr int kPanRange = 12;
     int Pan() const;
     void StartLoop();
     // Changes to GSInfo, which brings the ship back to where it is.
@@ -39,6 +41,7 @@ private:
     int pageWidth = 640;
     int frequency = 22050;
     bool looping = false;
+    int channel = -1;               // the sound channel of the loop
     CButton* loopButton = nullptr;  // owned by the GUI tree
     CLabel* frequencyLabel = nullptr;
     CLabel* bouncesLabel = nullptr;
