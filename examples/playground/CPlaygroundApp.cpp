@@ -18,6 +18,10 @@ constexpr int kFullscreenWidth = 640, kFullscreenHeight = 480;
 constexpr uint32_t kFramedWindow = kDisplayFramed | kDisplayScaled;
 constexpr int kEffectsCategory = 1;
 constexpr int kIconResource = 101;
+// The framework's "frametime" is a thousandth of the step in milliseconds (the game keeps 50,
+// and its many tiny steps a pass); the playground takes steps of 10 ms, 100 a second, so its
+// ship keeps its pace whatever the rate of frames.
+constexpr int kFrameTime = 10000;
 
 // An image of data/ beside the program; false (and a log line naming the file) when it cannot be had.
 bool LoadImage(CImage& image, const char* name) {
@@ -52,6 +56,7 @@ bool CPlaygroundApp::Init() {
     if (!CreateDisplay(kPageWidth, kPageHeight, kPageDepth, kFramedWindow)) return false;
     Settings().SetInt("fs_resx", kFullscreenWidth);
     Settings().SetInt("fs_resy", kFullscreenHeight);
+    Settings().SetInt("frametime", kFrameTime);
     LoadImage(ship, "ship.igf");
     LoadImage(glow, "glow.igf");
     LoadImage(glowMask, "glow_mask.igf");

@@ -32,7 +32,6 @@ void GSPlay::Enter() {
     // A place off the field (or no number) is kept inside it.
     shipX = found != params.end() ? std::atoi(found->second.c_str()) : kStartX;
     shipX = std::clamp(shipX, 0, std::max(0, pageWidth - app.Ship().GetWidth()));
-    position = shipX * kSubPixels;
     shipY = kShipTop;
     CImageFont* font = app.Font();
 
@@ -95,15 +94,14 @@ void GSPlay::HandleInput() {
     CDXInput& input = App().Input();
     if (input.ActionActive(kActionLeft, true)) direction = -1;
     if (input.ActionActive(kActionRight, true)) direction = 1;
-    position += direction * kShipSpeed;
-    int right = (pageWidth - App().Ship().GetWidth()) * kSubPixels;
-    if (position <= 0 || position >= right) {
-        position = position <= 0 ? 0 : right;
+    shipX += direction * kShipSpeed;
+    int right = pageWidth - App().Ship().GetWidth();
+    if (shipX <= 0 || shipX >= right) {
+        shipX = shipX <= 0 ? 0 : right;
         direction = -direction;
         // The application hears of it through the event queue and counts it.
         GetGlobalQueue().SendEvent(kBounceEvent);
     }
-    shipX = position / kSubPixels;
     if (looping) GetSoundSystem().SetChannelPan(channel, Pan());
     if (input.ReleasedKeyPressed(kKeyI)) OpenInfo();
     if (input.ReleasedKeyPressed(kKeyEscape)) GetGlobalQueue().SendEvent("App.ShutDown");

@@ -13,8 +13,8 @@ class CPlaygroundApp;
 
 class GSPlay : public CGameState {
 public:
-    // Eighths of a pixel a fixed step: the loop runs up to 20 steps a pass.
-    static constexpr int kShipSpeed = 2, kSubPixels = 8;
+    // Pixels a fixed step (the playground's steps are 10 ms: 200 pixels a second).
+    static constexpr int kShipSpeed = 2;
     static constexpr int kMinFrequency = 11025, kMaxFrequency = 44100, kFrequencyStep = 1000;
 
     CGameState* Clone() const override { return new GSPlay(); }
@@ -35,9 +35,8 @@ private:
     // Changes to GSInfo, which brings the ship back to where it is.
     void OpenInfo();
 
-    int shipX = 0, shipY = 0;  // pixels
-    int position = 0;          // shipX in eighths of a pixel
-    int direction = 1;         // 1 right, -1 left
+    int shipX = 0, shipY = 0;
+    int direction = 1;  // 1 right, -1 left
     int pageWidth = 640;
     int frequency = 22050;
     bool looping = false;

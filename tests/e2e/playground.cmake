@@ -1,6 +1,7 @@
 # The playground example played headless from its scripts in tests/examples/playground/, each
 # checking pixels of the page: the first binds a key and saves the bindings, the second starts
-# with them; the sound check reads the sound of a run back.
+# with them; the sound check reads the sound of a run back; a real window under Xvfb is
+# dragged, its button clicked and its sound heard.
 if(TARGET playground)
   set(_dir ${CMAKE_SOURCE_DIR}/tests/examples/playground)
   set(_keys ${CMAKE_CURRENT_BINARY_DIR}/playground-keys.dat)
@@ -20,5 +21,10 @@ if(TARGET playground)
     add_test(NAME e2e.playground.Sound COMMAND ${Python3_EXECUTABLE} ${_dir}/check_sound.py $<TARGET_FILE:playground>)
     set_tests_properties(e2e.playground.Sound PROPERTIES TIMEOUT 60)
     add_test(NAME e2e.playground.Sprites COMMAND ${Python3_EXECUTABLE} ${_dir}/check_sprites.py ${CMAKE_SOURCE_DIR})
+    # In a real window under Xvfb, its sound on SDL's disk audio device.
+    add_test(NAME RealWindow.PlaygroundInXvfb
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/real_playground.py $<TARGET_FILE:playground>
+                     ${CMAKE_SOURCE_DIR}/scripts/install-deps.sh)
+    set_tests_properties(RealWindow.PlaygroundInXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
   endif()
 endif()
