@@ -43,6 +43,8 @@ public:
     // It draws nothing at random.
     uint32_t RandomState() const override { return 0; }
     void RequestQuit() override { XFrameApp::RequestQuit(); }
+    // A recording ends with checks of the last page's pixels.
+    bool DrawsTextCells() const override { return false; }
 
     // Where the bindings are kept (before Init).
     void SetBindingsFile(const std::string& path) { bindingsFile = path; }

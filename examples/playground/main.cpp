@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    CScriptSession session;
+    CScriptSession session("playground");
     std::string error;
     if (!session.Prepare(script, record, frames, error)) {
         std::fprintf(stderr, "playground: %s\n", Printable(error).c_str());

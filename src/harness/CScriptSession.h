@@ -12,6 +12,9 @@ class IScriptTarget;
 
 class CScriptSession {
 public:
+    // The program's name, as a recording's first line tells how to replay it.
+    explicit CScriptSession(const std::string& programName) { recorder.SetProgramName(programName); }
+
     // Keeps the process's arguments for the window system and the command line (first thing in main).
     static void SetArguments(int argc, char** argv);
 

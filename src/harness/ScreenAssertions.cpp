@@ -36,10 +36,7 @@ std::string ExpectShownColors(const std::vector<DecodedCell>& cells, int row, in
            ", the cells show " + shown;
 }
 
-std::string ExpectPagePixel(CGfxPage& page, int x, int y, const std::string& rrggbb) {
-    if (x >= page.GetWidth() || y >= page.GetHeight())
-        return "expected a pixel at " + std::to_string(x) + ", " + std::to_string(y) + ", outside the " +
-               std::to_string(page.GetWidth()) + " x " + std::to_string(page.GetHeight()) + " page";
+std::string PagePixelColour(CGfxPage& page, int x, int y) {
     // A full-screen page has its pixels only while it is locked.
     if (page.NeedsLock()) page.LockForDraw();
     uint32_t value = page.GetPixel(x, y), rgb = value & 0xFFFFFF;
@@ -55,6 +52,14 @@ std::string ExpectPagePixel(CGfxPage& page, int x, int y, const std::string& rrg
     }
     char shown[8];
     std::snprintf(shown, sizeof shown, "%06X", unsigned(rgb));
+    return shown;
+}
+
+std::string ExpectPagePixel(CGfxPage& page, int x, int y, const std::string& rrggbb) {
+    if (x >= page.GetWidth() || y >= page.GetHeight())
+        return "expected a pixel at " + std::to_string(x) + ", " + std::to_string(y) + ", outside the " +
+               std::to_string(page.GetWidth()) + " x " + std::to_string(page.GetHeight()) + " page";
+    std::string shown = PagePixelColour(page, x, y);
     if (rrggbb == shown) return "";
     return "expected the colour " + rrggbb + " at pixel " + std::to_string(x) + ", " + std::to_string(y) +
            ", the page shows " + shown;

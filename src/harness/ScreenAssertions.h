@@ -15,6 +15,9 @@ std::string ExpectShownText(const std::vector<DecodedCell>& cells, int row, int 
 // "" when the cells of row from column on have the colours of pairs (a foreground and a
 // background hex digit a cell); else the failure, with the colours they have.
 std::string ExpectShownColors(const std::vector<DecodedCell>& cells, int row, int column, const std::string& pairs);
+// The colour of the page's pixel at (x, y) (absolute, inside the page) as six upper-case hex
+// digits RRGGBB, as expect-pixel reads it. Palette pages show their palette's colour.
+std::string PagePixelColour(CGfxPage& page, int x, int y);
 // "" when the page's pixel at (x, y) (absolute, in page pixels) shows the colour rrggbb (six
 // upper-case hex digits); else the failure, with the colour it shows. Palette pages show
 // their palette's colour.

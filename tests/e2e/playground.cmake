@@ -7,11 +7,17 @@ if(TARGET playground)
   set(_keys ${CMAKE_CURRENT_BINARY_DIR}/playground-keys.dat)
   add_test(NAME e2e.playground.FreshBindings COMMAND ${CMAKE_COMMAND} -E rm -f ${_keys})
   set_tests_properties(e2e.playground.FreshBindings PROPERTIES FIXTURES_SETUP playground_fresh)
+  # Played and recorded; the recording (its last page as pixel checks) replays.
+  set(_recording ${CMAKE_CURRENT_BINARY_DIR}/playground-recorded.txt)
   add_test(NAME e2e.playground.Play
-           COMMAND playground --script ${_dir}/playground.txt --keys ${_keys}
+           COMMAND playground --script ${_dir}/playground.txt --keys ${_keys} --record ${_recording}
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(e2e.playground.Play PROPERTIES FIXTURES_REQUIRED playground_fresh
                        FIXTURES_SETUP playground_saved)
+  add_test(NAME e2e.playground.RecordingReplays
+           COMMAND playground --script ${_recording} --keys ${CMAKE_CURRENT_BINARY_DIR}/playground-keys-replay.dat
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(e2e.playground.RecordingReplays PROPERTIES FIXTURES_REQUIRED playground_saved)
   add_test(NAME e2e.playground.BindingsLoaded
            COMMAND playground --script ${_dir}/playground_keys.txt --keys ${_keys}
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
