@@ -25,6 +25,21 @@ constexpr int kLoopVolume = 100;  // percent
 
 CPlaygroundApp& GSPlay::App() const { return static_cast<CPlaygroundApp&>(*owner); }
 
+namespace {
+CComponent* FindIn(CComponent& parent, int id) {
+    for (CComponent* child : parent.Children()) {
+        if (child->Id() == id) return child;
+        if (CComponent* found = FindIn(*child, id)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+template <class T>
+T* GSPlay::Find(int id) {
+    return dynamic_cast<T*>(FindIn(GetGuiService(), id));
+}
+
 void GSPlay::Enter() {
     CPlaygroundApp& app = App();
     auto found = params.find("x");
@@ -40,20 +55,22 @@ void GSPlay::Enter() {
     auto* sound = new CPanel(kIdSoundPanel, "Sound", font);
     sound->SetRect(20, 20, 220, 100);
     gui.AddChild(sound);
-    loopButton = new CButton(kIdLoopButton, "Stop loop", font);
+    auto* loopButton = new CButton(kIdLoopButton, "Stop loop", font);
     loopButton->SetRect(10, 8, 100, 22);
     sound->AddChild(loopButton);
     auto* slider = new CSlider(kIdFrequencySlider, kMinFrequency, kMaxFrequency, kFrequencyStep, frequency);
     slider->SetRect(10, 40, 196, 14);
     sound->AddChild(slider);
-    frequencyLabel = new CLabel("", font);
+    auto* frequencyLabel = new CLabel("", font);
+    frequencyLabel->SetId(kIdFrequencyLabel);
     frequencyLabel->SetRect(10, 60, 196, 16);
     sound->AddChild(frequencyLabel);
 
     auto* info = new CPanel(kIdInfoPanel, "Info", font);
     info->SetRect(300, 20, 200, 80);
     gui.AddChild(info);
-    bouncesLabel = new CLabel("", font);
+    auto* bouncesLabel = new CLabel("", font);
+    bouncesLabel->SetId(kIdBouncesLabel);
     bouncesLabel->SetRect(10, 8, 180, 16);
     info->AddChild(bouncesLabel);
     auto* infoButton = new CButton(kIdInfoButton, "Info screen", font);
@@ -66,8 +83,6 @@ void GSPlay::Enter() {
 void GSPlay::Leave() {
     // The windows belong to this state; they go with it.
     GetGuiService().DestroyChildren(false);
-    loopButton = nullptr;
-    frequencyLabel = bouncesLabel = nullptr;
     if (App().LoopSound()) GetSoundSystem().StopSound(App().LoopSound());
 }
 
@@ -78,7 +93,7 @@ void GSPlay::StartLoop() {
     int id = App().LoopSound();
     channel = id ? sound.FindFreeChannel() : -1;
     looping = channel >= 0 && sound.PlayChannel(id, channel, 0, kLoopVolume, Pan(), frequency, true);
-    if (loopButton) loopButton->SetText(looping ? "Stop loop" : "Start loop");
+    if (auto* button = Find<CButton>(kIdLoopButton)) button->SetText(looping ? "Stop loop" : "Start loop");
 }
 
 int GSPlay::Pan() const {
@@ -108,8 +123,9 @@ void GSPlay::HandleInput() {
 }
 
 void GSPlay::Update(float elapsed) {
-    if (bouncesLabel) bouncesLabel->SetText("Bounces: " + std::to_string(App().Bounces()));
-    if (frequencyLabel) frequencyLabel->SetText("Frequency: " + std::to_string(frequency) + " Hz");
+    if (auto* label = Find<CLabel>(kIdBouncesLabel)) label->SetText("Bounces: " + std::to_string(App().Bounces()));
+    if (auto* label = Find<CLabel>(kIdFrequencyLabel))
+        label->SetText("Frequency: " + std::to_string(frequency) + " Hz");
 }
 
 bool GSPlay::OnGuiEvent(const GuiNotification& event) {
@@ -118,7 +134,7 @@ bool GSPlay::OnGuiEvent(const GuiNotification& event) {
         if (looping) {
             sound.StopSound(App().LoopSound());
             looping = false;
-            loopButton->SetText("Start loop");
+            if (auto* button = Find<CButton>(kIdLoopButton)) button->SetText("Start loop");
         } else {
             StartLoop();
         }

@@ -7,8 +7,6 @@
 
 #include "app/CGameState.h"
 
-class CButton;
-class CLabel;
 class CPlaygroundApp;
 
 class GSPlay : public CGameState {
@@ -34,14 +32,15 @@ private:
     void StartLoop();
     // Changes to GSInfo, which brings the ship back to where it is.
     void OpenInfo();
+    // The component of the tree with that id, null once its window was closed (the tree
+    // deletes what is closed, so the state keeps no pointers into it).
+    template <class T>
+    static T* Find(int id);
 
     int shipX = 0, shipY = 0;
     int direction = 1;  // 1 right, -1 left
     int pageWidth = 640;
     int frequency = 22050;
     bool looping = false;
-    int channel = -1;               // the sound channel of the loop
-    CButton* loopButton = nullptr;  // owned by the GUI tree
-    CLabel* frequencyLabel = nullptr;
-    CLabel* bouncesLabel = nullptr;
+    int channel = -1;  // the sound channel of the loop
 };

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // Component ids (GuiNotification::id).
-constexpr int kIdSoundPanel = 1, kIdInfoPanel = 2, kIdLoopButton = 3, kIdFrequencySlider = 4, kIdInfoButton = 5;
+constexpr int kIdSoundPanel = 1, kIdInfoPanel = 2, kIdLoopButton = 3, kIdFrequencySlider = 4, kIdInfoButton = 5,
+              kIdFrequencyLabel = 6, kIdBouncesLabel = 7;
 // Notification codes of the playground's components (above the framework's 8192...).
 constexpr uint32_t kNotifyClicked = 1, kNotifyValueChanged = 2;
 // The event the field posts when the ship bounces off an edge; the application counts them.
