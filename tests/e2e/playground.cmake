@@ -26,6 +26,8 @@ if(TARGET playground)
   if(Python3_Interpreter_FOUND AND NOT CMAKE_CROSSCOMPILING)
     add_test(NAME e2e.playground.Sound COMMAND ${Python3_EXECUTABLE} ${_dir}/check_sound.py $<TARGET_FILE:playground>)
     set_tests_properties(e2e.playground.Sound PROPERTIES TIMEOUT 60)
+    add_test(NAME e2e.playground.Screenshot
+             COMMAND ${Python3_EXECUTABLE} ${_dir}/check_screenshot.py $<TARGET_FILE:playground>)
     add_test(NAME e2e.playground.Sprites COMMAND ${Python3_EXECUTABLE} ${_dir}/check_sprites.py ${CMAKE_SOURCE_DIR})
     # In a real window under Xvfb, its sound on SDL's disk audio device.
     add_test(NAME RealWindow.PlaygroundInXvfb
