@@ -5,6 +5,7 @@
 
 #include "graphics/CGfxPage.h"
 #include "harness/IScriptTarget.h"
+#include "harness/ScreenAssertions.h"
 #include "harness/ScriptParser.h"
 #include "harness/ScriptVerbs.h"
 #include "input/KeyTables.h"
@@ -19,6 +20,8 @@ namespace {
 // tail the crash signals write (4 KB) then holds all that is held back, and every line stays
 // within what the script reader takes.
 constexpr size_t kMaxHeldBytes = 2048;
+// The pixels a recording of a program without text cells ends with checks of.
+constexpr int kPixelGridColumns = 8, kPixelGridRows = 6;
 constexpr size_t kMaxTypedBytes = 1024;
 constexpr uint64_t kExtendedKeyBit = 1ull << 24;
 // The start of a type line, as the tail holds it in pieces.
@@ -97,7 +100,7 @@ void CScriptRecorder::Append(const std::string& text) {
 void CScriptRecorder::WriteHead() {
     if (headWritten) return;
     headWritten = true;
-    std::string head = "# Recorded with trn6 --record; replay with trn6 --script FILE.\n";
+    std::string head = "# Recorded with " + programName + " --record; replay with " + programName + " --script FILE.\n";
     head += ScriptLine(ScriptVerb::Seed, {std::to_string(seed)});
     bool fullscreen = app && app->IsFullscreen();
     head += ScriptLine(ScriptVerb::Display, {fullscreen ? kDisplayWordFullscreen : kDisplayWordWindow});
@@ -237,6 +240,19 @@ void CScriptRecorder::OnInput(const plat::MSG& m) {
 
 std::string CScriptRecorder::ExpectLines() {
     if (!shown || !app) return "# no frame was drawn: nothing to expect\n";
+    if (!app->DrawsTextCells()) {
+        // A grid of points, each in the middle of its cell of the page.
+        std::string text = "# The last page, a grid of its pixels.\n";
+        const int width = shown->GetWidth(), height = shown->GetHeight();
+        for (int row = 0; row < kPixelGridRows; ++row)
+            for (int col = 0; col < kPixelGridColumns; ++col) {
+                int x = (2 * col + 1) * width / (2 * kPixelGridColumns);
+                int y = (2 * row + 1) * height / (2 * kPixelGridRows);
+                text += ScriptLine(ScriptVerb::ExpectPixel,
+                                   {std::to_string(x), std::to_string(y), PagePixelColour(*shown, x, y)});
+            }
+        return text;
+    }
     std::vector<DecodedCell> screen =
         CScreenDecoder(app->FontImage()).Decode(*shown, shownFullscreen ? kFullscreenOriginY : 0);
     std::string text = "# The last screen, row by row (each row is 80 characters, trailing spaces included).\n";

@@ -25,6 +25,8 @@ public:
     CScriptRecorder();
     ~CScriptRecorder();
 
+    // The program its first line names (how to replay it); "trn6" unless set before Start.
+    void SetProgramName(const std::string& name) { programName = name; }
     // Creates the file and starts the recorded clock; false with the reason in error.
     bool Start(const std::string& path, std::string& error);
     // Watches the user's input to the application's window.
@@ -65,6 +67,7 @@ private:
     // The screen the last frame shows, read before each pass and at the close button.
     // A copy of the page's pixels, taken before each pass and at the close button (copying is
     // cheap, reading the text back is not: it is read once, at the end).
+    std::string programName = "trn6";
     std::unique_ptr<CGfxPage> shown;
     bool shownFullscreen = false;
     uint64_t shownFrame = UINT64_MAX;

@@ -351,6 +351,16 @@ bool CScriptRunner::Run(const ScriptCommand& command) {
         }
         break;
     }
+    case ScriptVerb::ExpectPixel: {
+        CGfxPage* page = app->GetPage();
+        if (!page) {
+            Fail(c.line, "there is no page to read the pixel from");
+            return false;
+        }
+        std::string failure = ExpectPagePixel(*page, a, b, c.text);
+        if (!failure.empty()) Fail(c.line, failure);
+        break;
+    }
     case ScriptVerb::Png: {
         CGfxPage* page = app->GetPage();
         if (!page || !SavePagePng(*page, c.text.c_str())) {

@@ -1,6 +1,7 @@
 // What the script runner and the recorder need of the application they drive: its window, the
 // page it draws and the font it draws with (to read the screen back), its frame count and its
-// random state. The game's application implements it; the harness knows no game.
+// random state. The game's application implements it, and so may any program on the framework;
+// the harness knows no game.
 #pragma once
 
 #include <cstdint>
@@ -27,4 +28,7 @@ public:
     virtual uint32_t RandomState() const = 0;
     // Ends the main loop (the script's quit when there is no window to close).
     virtual void RequestQuit() = 0;
+    // False for a program that draws no text cells: a recording then ends with checks of the
+    // last page's pixels instead of its text rows.
+    virtual bool DrawsTextCells() const { return true; }
 };

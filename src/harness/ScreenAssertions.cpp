@@ -1,5 +1,10 @@
 #include "harness/ScreenAssertions.h"
 
+#include <cstdio>
+
+#include "graphics/CGfxPage.h"
+#include "graphics/CPalette.h"
+#include "graphics/ChannelRules.h"
 #include "harness/TerminalText.h"
 
 std::string ExpectShownText(const std::vector<DecodedCell>& cells, int row, int column, const std::string& text) {
@@ -29,4 +34,33 @@ std::string ExpectShownColors(const std::vector<DecodedCell>& cells, int row, in
     if (shown == pairs) return "";
     return "expected the colours " + pairs + " at row " + std::to_string(row) + " column " + std::to_string(column) +
            ", the cells show " + shown;
+}
+
+std::string PagePixelColour(CGfxPage& page, int x, int y) {
+    // A full-screen page has its pixels only while it is locked.
+    if (page.NeedsLock()) page.LockForDraw();
+    uint32_t value = page.GetPixel(x, y), rgb = value & 0xFFFFFF;
+    if (page.NeedsLock()) page.ReleaseAfterDraw();
+    if (page.GetDepth() == 15) rgb = Rgb15ToRgb(value);
+    if (page.GetDepth() == 16) rgb = Rgb16ToRgb(value);
+    if (page.GetDepth() == 8) {
+        CPalette palette;
+        page.GetPalette(palette);
+        rgb = value < palette.GetSize() ? uint32_t(palette.GetRed(value)) << 16 |
+                                              uint32_t(palette.GetGreen(value)) << 8 | palette.GetBlue(value)
+                                        : 0;
+    }
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%06X", unsigned(rgb));
+    return shown;
+}
+
+std::string ExpectPagePixel(CGfxPage& page, int x, int y, const std::string& rrggbb) {
+    if (x >= page.GetWidth() || y >= page.GetHeight())
+        return "expected a pixel at " + std::to_string(x) + ", " + std::to_string(y) + ", outside the " +
+               std::to_string(page.GetWidth()) + " x " + std::to_string(page.GetHeight()) + " page";
+    std::string shown = PagePixelColour(page, x, y);
+    if (rrggbb == shown) return "";
+    return "expected the colour " + rrggbb + " at pixel " + std::to_string(x) + ", " + std::to_string(y) +
+           ", the page shows " + shown;
 }

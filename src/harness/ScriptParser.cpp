@@ -124,6 +124,19 @@ bool ParseScriptLine(const std::string& raw, ScriptCommand& c, std::string& erro
         for (char& ch : c.text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
         break;
     }
+    case ScriptVerb::ExpectPixel: {
+        // expect-pixel X Y RRGGBB: the page's pixel at (X, Y) shows that colour.
+        const std::string& colour = args[2];
+        if (!ParseLong(args[0], 0, kMaxScriptWindowSide - 1, c.a) ||
+            !ParseLong(args[1], 0, kMaxScriptWindowSide - 1, c.b) || colour.size() != 6 ||
+            colour.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) {
+            error = "expect-pixel needs a column and a row of the page (0 to 65534) and a colour RRGGBB in hex digits";
+            return false;
+        }
+        c.text = colour;
+        for (char& ch : c.text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        break;
+    }
     case ScriptVerb::MsPerFrame:
     case ScriptVerb::Frames:
         if ((known->verb == ScriptVerb::Frames && !ParseLong(args[0], 0, kMaxScriptPasses, c.a)) ||

@@ -16,6 +16,7 @@ const ScriptVerbInfo kScriptVerbs[] = {
     {ScriptVerb::Sound, "sound", 1, 1, false},
     {ScriptVerb::Expect, "expect", -1, -1, false},
     {ScriptVerb::ExpectColors, "expect-colors", 3, 3, false},
+    {ScriptVerb::ExpectPixel, "expect-pixel", 3, 3, false},
     {ScriptVerb::Quit, "quit", 0, 0, false},
     {ScriptVerb::Seed, "seed", 1, 1, true},
     {ScriptVerb::Display, "display", 1, 1, true},

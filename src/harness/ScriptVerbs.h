@@ -24,6 +24,7 @@ enum class ScriptVerb {
     Sound,
     Expect,
     ExpectColors,
+    ExpectPixel,
     Quit,
     Seed,
     Display,

@@ -7,13 +7,16 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/RecordingApp.h"
 #include "game/CShaveApp.h"
+#include "graphics/CGfxPage.h"
 #include "harness/CScriptRunner.h"
+#include "harness/ScreenAssertions.h"
 #include "harness/ScriptParser.h"
 #include "platform/Clock.h"
 #include "platform/RecordFile.h"
@@ -165,6 +168,46 @@ TEST_F(CScriptRecorderTest, EveryLineItWritesIsOneTheReaderTakes) {
     EXPECT_NE(text.find("\npass 3000000000\n"), std::string::npos);
     EXPECT_NE(text.find("\nmouse 11000 20\n"), std::string::npos);
     EXPECT_TRUE(text.ends_with("quit\n"));
+}
+
+// A program that draws no text cells: the recording names it and ends with a grid of pixel
+// checks of the last page, which hold when they are read back against that page.
+TEST_F(CScriptRecorderTest, AProgramWithoutTextCellsEndsWithPixelChecks) {
+    class PixelApp : public CShaveApp {
+    public:
+        bool DrawsTextCells() const override { return false; }
+    } app;
+    CScriptRecorder recorder;
+    recorder.SetProgramName("playground");
+    Start(app, recorder);
+    Pass(recorder, 20, 3);
+    // A frame, and a red quarter over it: the page the close button closes on.
+    CGfxPage* page = app.GetPage();
+    ASSERT_NE(page, nullptr);
+    app.Render(page);
+    page->FillRect(0, 0, page->GetWidth() / 2 - 1, page->GetHeight() / 2 - 1, page->ColourToPixel(0xFF0000));
+    plat::headless::InjectClose(app.GetWindow());
+    ASSERT_TRUE(recorder.Finish());
+
+    std::string text = ReadAll(path);
+    EXPECT_EQ(text.rfind("# Recorded with playground --record; replay with playground --script FILE.\n", 0), 0u)
+        << text.substr(0, 80);
+    int pixels = 0;
+    std::set<std::string> colours;
+    for (const std::string& line : Lines(text)) {
+        ScriptCommand c;
+        std::string error;
+        ASSERT_TRUE(ParseScriptLine(line, c, error)) << line << ": " << error;
+        EXPECT_NE(c.verb, ScriptVerb::Expect) << line;
+        if (c.verb != ScriptVerb::ExpectPixel) continue;
+        ++pixels;
+        colours.insert(c.text);
+        EXPECT_EQ(ExpectPagePixel(*page, int(c.a), int(c.b), c.text), "") << line;
+    }
+    Stop(app);
+    EXPECT_EQ(pixels, 48);
+    EXPECT_EQ(colours.count("FF0000"), 1u) << "the red quarter is checked";
+    EXPECT_GT(colours.size(), 1u) << "the grid covers more than the red quarter";
 }
 
 #ifndef _WIN32

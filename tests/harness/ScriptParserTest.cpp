@@ -58,6 +58,13 @@ TEST(ScriptParserTest, ParseReadsEachCommandAndSaysWhatIsWrong) {
         {"expect 1", nullptr, 0, 0, nullptr, "a row 0-24"},
         {"expect 1 2", nullptr, 0, 0, nullptr, "a text after"},
         {"expect 1 2 ", nullptr, 0, 0, nullptr, "a text after"},
+        {"expect-pixel 639 0 1020ff", "expect-pixel", 639, 0, "1020FF", nullptr},
+        {"expect-pixel 0x10 7 000000", "expect-pixel", 16, 7, "000000", nullptr},
+        {"expect-pixel 1 2", nullptr, 0, 0, nullptr, "expect-pixel takes 3 arguments, found 2"},
+        {"expect-pixel -1 2 000000", nullptr, 0, 0, nullptr, "expect-pixel needs a column and a row"},
+        {"expect-pixel 1 65535 000000", nullptr, 0, 0, nullptr, "expect-pixel needs a column and a row"},
+        {"expect-pixel 1 2 12345", nullptr, 0, 0, nullptr, "a colour RRGGBB"},
+        {"expect-pixel 1 2 12345G", nullptr, 0, 0, nullptr, "a colour RRGGBB"},
         {"press thumb", nullptr, 0, 0, nullptr, "left, right or middle"},
         {"dance 3", nullptr, 0, 0, nullptr, "unknown command \"dance\""},
     };

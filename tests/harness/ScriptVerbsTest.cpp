@@ -59,6 +59,7 @@ TEST(ScriptVerbsTest, EveryLineTheRecorderWritesReadsBackAsItsCommand) {
         {ScriptLine(ScriptVerb::Focus, {kFocusWordIn}), ScriptVerb::Focus, 1, 0, ""},
         {ScriptLine(ScriptVerb::Focus, {kFocusWordOut}), ScriptVerb::Focus, 0, 0, ""},
         {ScriptLine(ScriptVerb::Expect, {"24", "0", "a row "}), ScriptVerb::Expect, 24, 0, "a row "},
+        {ScriptLine(ScriptVerb::ExpectPixel, {"639", "299", "1020FF"}), ScriptVerb::ExpectPixel, 639, 299, "1020FF"},
         {ScriptLine(ScriptVerb::Quit), ScriptVerb::Quit, 0, 0, ""},
     };
     for (const Case& c : cases) {

@@ -8,13 +8,15 @@ import sys
 import tempfile
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_includes.py")
-TABLE = "platform:\nplatform/sdl: platform\ncore: platform\napp: core platform\n"
+TABLE = ("platform:\nplatform/sdl: platform\nplatform/headless: platform\ncore: platform\napp: core platform\n"
+         "examples: app core\n")
 GOOD = {
     "src/platform/Clock.h": "#include <cstdint>\n",
     "src/platform/sdl/SdlClock.cpp": '#include <SDL.h>\n#include "platform/Clock.h"\n',
     "src/core/Log.cpp": '#include "core/Log.h"\n#include "platform/Clock.h"\n',
     "src/core/Log.h": "",
     "src/app/App.cpp": '#include "core/Log.h"\n#include "Local.inc"\n',
+    "examples/demo/main.cpp": '#include "app/App.h"\n#include "core/Log.h"\n#include "DemoApp.h"\n',
 }
 CASES = [
     # (what is changed, the text the check must print)
@@ -25,6 +27,12 @@ CASES = [
     ({"src/gui/Frame.cpp": ""}, "the folder gui has no row"),
     ({"src/layers.txt": TABLE.replace("core: platform", "core: platform app")}, "the layers form a cycle"),
     ({"src/layers.txt": TABLE + "app: core\n"}, "app is listed twice"),
+    # A program of examples/ sees the public headers only: no backend, no headless control.
+    ({"examples/demo/main.cpp": '#include "platform/sdl/SdlClock.h"\n'},
+     "examples may not include platform/sdl/SdlClock.h"),
+    ({"examples/demo/main.cpp": '#include "platform/headless/HeadlessControls.h"\n'},
+     "examples may not include platform/headless/HeadlessControls.h"),
+    ({"examples/demo/main.cpp": "#include <SDL.h>\n"}, "<SDL.h> is a platform header"),
 ]
 
 
@@ -35,7 +43,7 @@ def run(files):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w") as f:
                 f.write(text)
-        result = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
+        result = subprocess.run([sys.executable, CHECK, root, "src", "examples"], capture_output=True, text=True)
         return result.returncode, result.stdout + result.stderr
 
 
