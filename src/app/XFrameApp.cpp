@@ -13,6 +13,7 @@
 #include "graphics/CWinGPage.h"
 #include "input/KeyCodes.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "text/Stream.h"
 
 namespace {
@@ -393,6 +394,8 @@ bool XFrameApp::SaveScreenshot(const std::string& path) {
     for (char c : AppName()) program += char(std::tolower(static_cast<unsigned char>(c)));
     CScreenshot shot(path, program);
     bool both = shot.Save(*page, CScreenshot::Now());
+    if (shot.IgfSaved()) plat::OfferFileToUser(path.c_str());
+    if (!shot.PngPath().empty()) plat::OfferFileToUser(shot.PngPath().c_str());
     if (both) {
         LogInfo("XFrameApp: screenshot saved to %s and %s", path.c_str(), shot.PngPath().c_str());
         Print("Screenshot saved to %s and %s", path.c_str(), shot.PngPath().c_str());

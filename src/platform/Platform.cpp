@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Backend.h"
+#include "platform/File.h"
 #include "platform/WindowSystem.h"
 
 namespace plat {
@@ -66,6 +67,10 @@ void RunLoop(std::function<bool()> pass, std::function<void()> stop) {
     while (pass()) {
     }
     stop();
+}
+
+void OfferFileToUser(const char* path) {
+    if (g_backend->offerFile) g_backend->offerFile(path);
 }
 
 }  // namespace plat

@@ -68,6 +68,7 @@ const Backend kBackend = {
     .openFontFace = nullptr,
     .clock = &kBrowserClock,
     .runLoop = RunInBrowser,
+    .offerFile = OfferDownload,
 };
 
 }  // namespace plat::web

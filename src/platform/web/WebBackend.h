@@ -23,6 +23,8 @@ bool PresentToCanvas(HWND window, const void* bits, const PixelFormat& format, c
 FullscreenSurface* OpenCanvasFullscreen(HWND window, int width, int height, int depth);
 AudioResult CreateWebAudioDevice(std::unique_ptr<AudioDevice>& device);
 InputSystem* CreateWebInputSystem(HWND window);
+// Offers a file of the in-memory file system as a download.
+void OfferDownload(const char* path);
 // The first click or key: browsers start sound only then.
 void ResumeAudio();
 

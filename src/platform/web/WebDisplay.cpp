@@ -26,6 +26,10 @@ Shown& S() {
     return shown;
 }
 
+// Channels widened as the framework's pictures and PNG files widen them (c × 255 / max), so the
+// canvas shows the very pixels of the headless page.
+constexpr uint32_t Widen(uint32_t c, uint32_t max) { return c * 255 / max; }
+
 uint32_t PixelColour(const uint8_t* row, int x, int depth, const uint32_t* palette) {
     switch (depth) {
     case 1: return palette ? palette[(row[x >> 3] >> (7 - (x & 7))) & 1] : 0;
@@ -34,12 +38,12 @@ uint32_t PixelColour(const uint8_t* row, int x, int depth, const uint32_t* palet
     case 15: {
         uint32_t p = uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8;
         uint32_t r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
-        return (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
+        return Widen(r, 31) << 16 | Widen(g, 31) << 8 | Widen(b, 31);
     }
     case 16: {
         uint32_t p = uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8;
         uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-        return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+        return Widen(r, 31) << 16 | Widen(g, 63) << 8 | Widen(b, 31);
     }
     case 24: return uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x];
     default: return uint32_t(row[4 * x + 2]) << 16 | uint32_t(row[4 * x + 1]) << 8 | row[4 * x];
