@@ -24,9 +24,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 else
   echo "install-web-deps: all packages present"
 fi
-if [ -f node_modules/.package-lock.json ] && cmp -s package-lock.json node_modules/.package-lock.json 2>/dev/null; then
+# node_modules/ keeps a copy of the lock file it was installed from.
+if cmp -s package-lock.json node_modules/.installed-lock.json 2>/dev/null; then
   echo "install-web-deps: node_modules up to date"
 else
   # No browser download: the check drives Debian's chromium.
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts
+  cp package-lock.json node_modules/.installed-lock.json
 fi
