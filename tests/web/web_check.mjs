@@ -145,6 +145,27 @@ try {
   check(downloads.includes('shot.igf') && downloads.some((name) => name.endsWith('.png')),
         `F3 offers the screenshot as downloads (${downloads.join(', ') || 'none'})`);
 
+  // Alt+Enter: the 640 x 480 page through the Fullscreen API, and back.
+  const shape = () => page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return `${canvas.width}x${canvas.height}${document.fullscreenElement ? ' full screen' : ''}`;
+  });
+  const waitForShape = async (want) => {
+    const until = Date.now() + kTimeoutMs;
+    let have = await shape();
+    while (have !== want && Date.now() < until) {
+      await page.waitForTimeout(50);
+      have = await shape();
+    }
+    return have;
+  };
+  await page.keyboard.press('Alt+Enter');
+  let shown = await waitForShape('640x480 full screen');
+  check(shown === '640x480 full screen', `Alt+Enter shows the 640 x 480 page in full screen (${shown})`);
+  await page.keyboard.press('Alt+Enter');
+  shown = await waitForShape('640x300');
+  check(shown === '640x300', `Alt+Enter again returns to the window's page (${shown})`);
+
   if (figures) {
     const cpu = async (ms, act) => {
       const session = await context.newCDPSession(page);

@@ -2,7 +2,6 @@
 // shown (nothing is pushed otherwise), then put with putImageData; the page scales the canvas
 // with CSS. Full screen is the canvas through the Fullscreen API at the surface's size.
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <cstring>
 #include <vector>
@@ -60,6 +59,23 @@ EM_JS(void, PutPixels, (const char* selector, const uint8_t* rgba, int width, in
 });
 // clang-format on
 
+// The canvas asks for full screen itself: the frame after the key or the click is still within
+// the activation browsers give a page after the player's input (emscripten's own request
+// waits for the next event handler, a key or click that may never come). The page's CSS
+// keeps the aspect ratio there.
+// clang-format off
+EM_JS(void, EnterFullscreen, (const char* selector), {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (!canvas || !canvas.requestFullscreen || document.fullscreenElement) return;
+    canvas.requestFullscreen().catch(function(e) {
+        console.warn('TRN6: the browser refused full screen (' + e.message + '); the page stays in the window');
+    });
+});
+EM_JS(void, LeaveFullscreen, (), {
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function() {});
+});
+// clang-format on
+
 bool Unchanged(const void* bits, const PixelFormat& format, const uint32_t* palette) {
     const Shown& s = S();
     size_t size = size_t(format.pitch) * size_t(format.height);
@@ -95,14 +111,9 @@ bool Show(const void* bits, const PixelFormat& format, const uint32_t* palette) 
 class CanvasFullscreen : public MemoryFullscreenSurface {
 public:
     CanvasFullscreen(int width, int height, int depth) : MemoryFullscreenSurface(width, height, depth) {
-        EmscriptenFullscreenStrategy strategy{};
-        strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
-        strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
-        strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_NEAREST;
-        // Inside the key's own event the browser allows it; otherwise at the next click or key.
-        emscripten_request_fullscreen_strategy(kCanvas, true, &strategy);
+        EnterFullscreen(kCanvas);
     }
-    ~CanvasFullscreen() override { emscripten_exit_fullscreen(); }
+    ~CanvasFullscreen() override { LeaveFullscreen(); }
     bool Flip() override { return Show(Bits(), Format(), Palette()); }
 };
 
