@@ -5,7 +5,7 @@
 # the source folder (npm ci: exactly the locked versions). Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-PACKAGES=(emscripten node-acorn chromium nodejs npm python3 zip)
+PACKAGES=(emscripten node-acorn chromium nodejs npm python3 googletest)
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 missing=()
