@@ -13,6 +13,10 @@ function(velkor_test_folder folder)
     # Tests of the SDL and POSIX backends (the log channel's socket and the XDG folders among them) stay with the
     # Linux build; Win32* tests only here.
     list(FILTER _src EXCLUDE REGEX "/(Sdl|Posix)[^/]*\\.cpp$|/(LogChannel|UserFolders)Test\\.cpp$")
+  elseif(EMSCRIPTEN)
+    # Under Node: no SDL, no sockets for the log channel (the browser's goes to its console),
+    # no processes to fork and signals to stop them for the recording file's death tests.
+    list(FILTER _src EXCLUDE REGEX "/(Win32|Sdl)[^/]*\\.cpp$|/(LogChannel|PosixRecordFile)Test\\.cpp$")
   else()
     list(FILTER _src EXCLUDE REGEX "/Win32[^/]*\\.cpp$")
   endif()
@@ -23,6 +27,10 @@ function(velkor_test_folder folder)
   add_executable(${_name} ${_src})
   target_link_libraries(${_name} PRIVATE velkor_all GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${_name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(EMSCRIPTEN)
+    # Node's own file system under the program, so the tests read and write real files.
+    target_link_options(${_name} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
+  endif()
   target_compile_definitions(${_name} PRIVATE VELKOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                               VELKOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(CMAKE_CROSSCOMPILING)

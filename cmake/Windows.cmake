@@ -19,23 +19,4 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_SOURCE_DIR}/data")
 set(VELKOR_BENCH OFF CACHE BOOL "" FORCE)
 set(VELKOR_FUZZ OFF CACHE BOOL "" FORCE)
 
-if(VELKOR_TESTS AND NOT TARGET GTest::gtest)
-  # GoogleTest for Windows, built from the sources Debian's googletest package installs.
-  set(VELKOR_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
-  if(NOT EXISTS ${VELKOR_GTEST_SOURCE}/CMakeLists.txt)
-    message(FATAL_ERROR "GoogleTest sources not found in ${VELKOR_GTEST_SOURCE}: "
-                        "install Debian's googletest package (scripts/install-windows-deps.sh)")
-  endif()
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-  add_subdirectory(${VELKOR_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  # Newer GoogleTest sources name their targets GTest::… themselves.
-  foreach(_t gtest gtest_main gmock)
-    if(NOT TARGET GTest::${_t})
-      add_library(GTest::${_t} ALIAS ${_t})
-    endif()
-  endforeach()
-  # find_package(GTest) in tests/ then finds these targets.
-  set(GTest_FOUND TRUE)
-  set(GTEST_FOUND TRUE)
-endif()
+include(cmake/GoogleTestSource.cmake)

@@ -13,6 +13,7 @@
 #include "graphics/CWinGPage.h"
 #include "input/KeyCodes.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "text/Stream.h"
 
 namespace {
@@ -100,27 +101,45 @@ void XFrameApp::OnEvent(const Event& event) {
 // ---- Main loop ---------------------------------------------------------------------------
 
 int XFrameApp::Run() {
+    if (!StartRun()) return 0;
+    // The blocking loop on the desktop; the browser calls the pass once per frame instead and
+    // the stop when it ends (then Run has long returned).
+    plat::RunLoop([this] { return RunPass(true); }, [this] { StopRun(); });
+    return exitCode;
+}
+
+bool XFrameApp::StartRun() {
     CloseDisplay();
+    exitCode = 0;
     MessageHub::AddListener(static_cast<QueuedMessageListener*>(this));
     if (!Init()) {
         CloseDisplay();
-        return 0;
+        return false;
     }
+    return true;
+}
+
+bool XFrameApp::RunPass(bool wait) {
     plat::MSG message;
-    for (;;) {
-        // Inactive, the loop waits for messages and neither steps nor draws.
-        if (active == 0 || plat::PeekMessage(message, false)) {
-            if (plat::GetMessage(message) == 0) break;
-            // No dialog windows exist in this framework, so no message is a dialog's.
-            plat::TranslateMessage(message);
-            plat::DispatchMessage(message);
-            continue;
+    // Inactive, the loop waits for messages and neither steps nor draws.
+    while (active == 0 || plat::PeekMessage(message, false)) {
+        if (!wait && active == 0 && !plat::PeekMessage(message, false)) return true;
+        if (plat::GetMessage(message) == 0) {
+            exitCode = int(message.wParam);
+            return false;
         }
-        IdlePass();
+        // No dialog windows exist in this framework, so no message is a dialog's.
+        plat::TranslateMessage(message);
+        plat::DispatchMessage(message);
     }
+    IdlePass();
+    return true;
+}
+
+int XFrameApp::StopRun() {
     CloseDisplay();
     Exit();
-    return int(message.wParam);
+    return exitCode;
 }
 
 void XFrameApp::IdlePass() {
@@ -375,6 +394,8 @@ bool XFrameApp::SaveScreenshot(const std::string& path) {
     for (char c : AppName()) program += char(std::tolower(static_cast<unsigned char>(c)));
     CScreenshot shot(path, program);
     bool both = shot.Save(*page, CScreenshot::Now());
+    if (shot.IgfSaved()) plat::OfferFileToUser(path.c_str());
+    if (!shot.PngPath().empty()) plat::OfferFileToUser(shot.PngPath().c_str());
     if (both) {
         LogInfo("XFrameApp: screenshot saved to %s and %s", path.c_str(), shot.PngPath().c_str());
         Print("Screenshot saved to %s and %s", path.c_str(), shot.PngPath().c_str());

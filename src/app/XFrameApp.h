@@ -30,8 +30,17 @@ public:
     void ResetDefaults() override;
     // Deletes the console font, the pages and the palette, then closes as XBaseApp does.
     void CloseDisplay() override;
-    // The main loop; the WM_QUIT exit code, or 0 when Init fails.
+    // The main loop; the WM_QUIT exit code, or 0 when Init fails. StartRun, RunPass until it
+    // returns false, then StopRun.
     int Run() override;
+    // Init after closing what a previous run left; false when Init fails (the display closed).
+    bool StartRun();
+    // The messages waiting (waiting for one while inactive when wait is set), then one idle
+    // pass; false once WM_QUIT came (its code is ExitCode()).
+    bool RunPass(bool wait);
+    // Closes the display and calls Exit; the WM_QUIT exit code.
+    int StopRun();
+    int ExitCode() const { return exitCode; }
     // Windowed <-> full screen; the result of creating the new page.
     bool ToggleFullscreen() override;
     // Window, sound, input (XBaseApp) and the first page at depth.
@@ -90,6 +99,7 @@ protected:
     void HandPaletteToPages();
 
     std::map<std::string, CImage*> images;  // listed by the console command "images"
+    int exitCode = 0;                       // wParam of WM_QUIT
     uint8_t pageDepth = 0;
     uint8_t requestedDepth = 0;
     int32_t imagesCommand = 0;

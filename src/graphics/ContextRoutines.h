@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "graphics/CContextDescriptor.h"
 #include "graphics/ChannelRules.h"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/Audio.h"
@@ -66,6 +67,12 @@ struct Backend {
 
     // The clock behind platform/Clock.h.
     const ClockDriver* clock;
+
+    // Drives the main loop where the host calls us (see RunLoop in WindowSystem.h); null: the
+    // blocking loop.
+    void (*runLoop)(std::function<bool()> pass, std::function<void()> stop);
+    // Hands a written file to the player (see OfferFileToUser in File.h); null: nothing to do.
+    void (*offerFile)(const char* path);
 };
 
 // The table of the backend in use: headless until SelectBackend picks another.

@@ -41,6 +41,12 @@ bool FlushFile(FileHandle file);
 // error; nothing is synced to the disk (that would stall the caller on a slow disk). On failure
 // error says why; what was written stays.
 bool WriteWholeFile(const char* path, int mode, const void* data, size_t size, std::string& error);
+
+// Hands a file the program wrote for the player to keep (a screenshot) to the player where the
+// backend's host keeps files out of reach (the browser: a download); elsewhere it already lies
+// in a folder of theirs and nothing happens.
+void OfferFileToUser(const char* path);
+
 // Whether a file or folder exists at path.
 bool PathExists(const char* path);
 // Replaces backslashes with slashes, so program-relative names written the old way work here.

@@ -3,6 +3,8 @@
 #include "platform/Platform.h"
 
 #include "platform/Backend.h"
+#include "platform/File.h"
+#include "platform/WindowSystem.h"
 
 namespace plat {
 
@@ -11,6 +13,10 @@ extern const Backend kBackend;
 }
 #ifdef _WIN32
 namespace win32 {
+extern const Backend kBackend;
+}
+#elif defined(__EMSCRIPTEN__)
+namespace web {
 extern const Backend kBackend;
 }
 #else
@@ -25,6 +31,8 @@ namespace {
 const Backend* const kBackends[] = {
 #ifdef _WIN32
     &win32::kBackend,
+#elif defined(__EMSCRIPTEN__)
+    &web::kBackend,
 #else
     &sdl::kBackend,
 #endif
@@ -50,5 +58,19 @@ bool SelectBackend(std::string_view name) {
 }
 
 const char* CurrentBackendName() { return g_backend->name; }
+
+void RunLoop(std::function<bool()> pass, std::function<void()> stop) {
+    if (g_backend->runLoop) {
+        g_backend->runLoop(std::move(pass), std::move(stop));
+        return;
+    }
+    while (pass()) {
+    }
+    stop();
+}
+
+void OfferFileToUser(const char* path) {
+    if (g_backend->offerFile) g_backend->offerFile(path);
+}
 
 }  // namespace plat

@@ -200,6 +200,10 @@ bool InvalidateRect(HWND window, const RECT* rect, bool erase);
 // Takes the pending paint of a window (the Windows BeginPaint/EndPaint pair in one).
 void ValidateRect(HWND window);
 
+// Runs the main loop: pass until it returns false, then stop. A backend whose host drives the
+// loop itself (the browser, once per frame) returns at once and calls them from there.
+void RunLoop(std::function<bool()> pass, std::function<void()> stop);
+
 // ---- Watching the loop and the user, for recordings and scripts ---------------------------
 // Called when PeekMessage has looked and found nothing to take: the main loop runs a pass
 // (input, fixed steps, a frame) next. Null removes it.

@@ -210,7 +210,8 @@ TEST_F(CScriptRecorderTest, AProgramWithoutTextCellsEndsWithPixelChecks) {
     EXPECT_GT(colours.size(), 1u) << "the grid covers more than the red quarter";
 }
 
-#ifndef _WIN32
+// Signals and forked death tests: neither Windows nor wasm has them.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // A signal at every step of every append (and of the tail set right after it): the file then
 // holds every command once, in order, and the note on a line of its own.
 TEST_F(CScriptRecorderTest, ASignalAtAnyStepOfAnAppendLeavesEveryCommandOnce) {

@@ -30,10 +30,15 @@ int64_t ProgramStartNanos() {
 }  // namespace
 
 int ThreadCpuCount() {
+#ifdef __EMSCRIPTEN__
+    // A page or Node runs wasm on one thread, on whatever CPU the host picks.
+    return 1;
+#else
     cpu_set_t mask;
     CPU_ZERO(&mask);
     if (::pthread_getaffinity_np(::pthread_self(), sizeof mask, &mask) != 0) return 0;
     return CPU_COUNT(&mask);
+#endif
 }
 
 }  // namespace plat::posix
@@ -59,6 +64,9 @@ bool QueryPerformanceFrequency(int64_t& frequency) {
 }
 
 bool BindThreadToLowestCpu() {
+#ifdef __EMSCRIPTEN__
+    return true;  // moot: no affinity to set
+#else
     // The mask of the process (its main thread), not of the calling thread, which may have
     // been narrowed already.
     cpu_set_t process;
@@ -72,6 +80,7 @@ bool BindThreadToLowestCpu() {
         return ::pthread_setaffinity_np(::pthread_self(), sizeof single, &single) == 0;
     }
     return false;
+#endif
 }
 
 void Sleep(uint32_t ms) {

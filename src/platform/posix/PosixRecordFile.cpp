@@ -116,12 +116,17 @@ void Catch(int number) {
 // A stack overflow leaves no stack for the handler: it runs on a stack of its own, unless
 // one is set up already (a sanitizer's).
 void UseSignalStack() {
+#ifdef __EMSCRIPTEN__
+    // The browser has no signal stacks (nor signals that could stop the program).
+    (void)g_signalStack;
+#else
     stack_t current{};
     if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
     stack_t own{};
     own.ss_sp = g_signalStack;
     own.ss_size = sizeof g_signalStack;
     ::sigaltstack(&own, nullptr);
+#endif
 }
 
 }  // namespace

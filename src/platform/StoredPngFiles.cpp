@@ -1,5 +1,6 @@
-// The Windows build carries no image library: PNG files are written (and read back) through
-// our own stored-block encoder, which needs neither COM nor the Windows Imaging Component.
+// PNG files in the builds that carry no image library (Windows, the browser): written and read
+// back through our own stored-block encoder, which needs neither COM, the Windows Imaging
+// Component nor libpng. The Linux build writes compressed ones through libpng (posix/PngWriter.cpp).
 #include "platform/File.h"
 #include "platform/Png.h"
 #include "platform/StoredPng.h"
