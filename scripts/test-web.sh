@@ -11,5 +11,6 @@ if [ ! -x build/default/src/trn6 ]; then
   cmake --build --preset default --target trn6 -j 2
 fi
 cmake --preset web >/dev/null
-cmake --build --preset web --target trn6 trn6_web_zip -j 2
+# The example program builds for the browser too.
+cmake --build --preset web --target trn6 trn6_web_zip playground -j 2
 node tests/web/web_check.mjs build/web/web build/default/src/trn6 "$@"
