@@ -20,3 +20,12 @@ add_custom_target(trn6_web_zip
   COMMAND ${CMAKE_COMMAND} -E rm -f ${TRN6_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${TRN6_WEB_ZIP} --format=zip trn6.html trn6.js trn6.wasm trn6.data
   WORKING_DIRECTORY ${TRN6_WEB_DIR} DEPENDS trn6 COMMENT "Zipping the browser build")
+
+# The same program for Node, on Node's own file system, so the headless scripts play it as
+# the browser runs it (wasm, libc++, no threads) and check its screens (tests/e2e/headless.cmake).
+if(VELKOR_TESTS)
+  add_executable(trn6_node ${CMAKE_SOURCE_DIR}/src/game/main.cpp)
+  target_link_libraries(trn6_node PRIVATE velkor_all)
+  target_compile_definitions(trn6_node PRIVATE TRN6_VERSION="${PROJECT_VERSION}")
+  target_link_options(trn6_node PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+endif()

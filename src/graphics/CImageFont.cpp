@@ -190,10 +190,11 @@ CImage* GlyphImage(const plat::GlyphBitmap& bitmap, int depth, const GlyphColour
 CImageFont* CImageFont::CreateDefaultFont(int depth, const CPalette* palette) {
     std::unique_ptr<plat::FontFace> face = plat::OpenFontFace(kDefaultFace, kDefaultHeight, true);
     if (!face) {
-        LogWarning(
-            "CImageFont.CreateDefaultFont: no installed typeface for \"%s\"; the console uses the "
-            "built-in font. Install a font package (fonts-liberation) for the proper one.",
-            kDefaultFace);
+        if (plat::InstalledFacesReachable())
+            LogWarning(
+                "CImageFont.CreateDefaultFont: no installed typeface for \"%s\"; the console uses the "
+                "built-in font. Install a font package (fonts-liberation) for the proper one.",
+                kDefaultFace);
         face = plat::OpenBuiltinFontFace(kDefaultHeight);
     }
     GlyphColours colours = ColoursFor(depth, palette);

@@ -34,6 +34,10 @@ public:
 // or none can be opened.
 std::unique_ptr<FontFace> OpenFontFace(const char* family, int cellHeight, bool bold);
 
+// Whether installed typefaces can be reached here at all: false in a web page, where the
+// built-in face is the one meant and nobody is to be told to install a font package.
+bool InstalledFacesReachable();
+
 // A small bitmap face compiled into the program, for machines without installed fonts.
 std::unique_ptr<FontFace> OpenBuiltinFontFace(int cellHeight);
 

@@ -17,11 +17,19 @@ protected:
     LogCapture log;
 };
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser's console takes every line.
+constexpr bool kAViewerListens = true;
+#else
+// No viewer listens in the test run.
+constexpr bool kAViewerListens = false;
+#endif
+
 TEST_F(LogTest, PrefixesLineEndAndTerminatingZero) {
-    // No viewer listens in the test run: every entry point answers false.
-    EXPECT_FALSE(LogError("x=%d", 5));
-    EXPECT_FALSE(LogWarning("w %s", "here"));
-    EXPECT_FALSE(LogInfo("plain"));
+    // Every entry point answers whether a viewer took the line.
+    EXPECT_EQ(LogError("x=%d", 5), kAViewerListens);
+    EXPECT_EQ(LogWarning("w %s", "here"), kAViewerListens);
+    EXPECT_EQ(LogInfo("plain"), kAViewerListens);
     ASSERT_EQ(log.Lines().size(), 3u);
     EXPECT_EQ(log.Lines()[0], "[Error]x=5\n");
     EXPECT_EQ(log.Sizes()[0], 12u);

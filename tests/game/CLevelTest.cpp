@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/CLevel.h"
+#include "support/Fifos.h"
 #include "text/Stream.h"
 #include "textmode/ITextScreen.h"
 
@@ -150,7 +151,7 @@ TEST_F(LevelFile, RefusesFilesThatAreNotPlainBoundedText) {
 #ifndef _WIN32  // special files of POSIX systems
     std::string fifo = (folder / "fifo.txt").string();
     cases.push_back({"an endless file", "/dev/zero", LevelRead::kUnreadable});
-    if (std::system(("mkfifo '" + fifo + "' 2>/dev/null").c_str()) == 0)
+    if (kFifosTestable && std::system(("mkfifo '" + fifo + "' 2>/dev/null").c_str()) == 0)
         cases.push_back({"a FIFO no one writes to", fifo, LevelRead::kUnreadable});
 #endif
     for (const Case& c : cases) {

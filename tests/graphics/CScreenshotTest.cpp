@@ -17,6 +17,7 @@
 #include "graphics/CImage.h"
 #include "graphics/PngExport.h"
 #include "platform/Png.h"
+#include "support/Fifos.h"
 #include "text/Stream.h"
 
 namespace fs = std::filesystem;
@@ -106,7 +107,9 @@ TEST_F(CScreenshotTest, ALinkOrAFifoInPlaceOfTheShotIsRefused) {
     std::ofstream(target) << "kept";
     MemoryPage page(8, 4, 16);
     Paint(page);
-    for (const char* kind : {"link", "fifo"}) {
+    std::vector<const char*> kinds = {"link"};
+    if (kFifosTestable) kinds.push_back("fifo");  // else kNoFifosHere
+    for (const char* kind : kinds) {
         SCOPED_TRACE(kind);
         fs::remove(Igf());
         int reader = -1;

@@ -17,6 +17,13 @@ namespace {
 // Taken while the test program starts, as the clock takes its own zero.
 const auto kProgramStart = std::chrono::steady_clock::now();
 
+#ifdef __EMSCRIPTEN__
+// The browser's high-resolution time is given in microseconds at best.
+constexpr int64_t kPlayClockFrequency = 1000000;
+#else
+constexpr int64_t kPlayClockFrequency = 1000000000;
+#endif
+
 class ClockTest : public ::testing::Test {
 protected:
     void SetUp() override { SelectBackend("headless"); }
@@ -49,11 +56,11 @@ TEST_F(ClockTest, TickCountWrapsAt32Bits) {
 }
 
 #ifndef _WIN32
-TEST_F(ClockTest, SystemClockIsMonotonicAndNanosecondFine) {
-    SelectBackend("sdl");
+TEST_F(ClockTest, SystemClockIsMonotonicAndAsFineAsTheSystemGives) {
+    ASSERT_TRUE(SelectBackend(PlayBackendName()));
     int64_t frequency = 0, a = 0, b = 0;
     ASSERT_TRUE(QueryPerformanceFrequency(frequency));
-    EXPECT_EQ(frequency, 1000000000);
+    EXPECT_EQ(frequency, kPlayClockFrequency);
     ASSERT_TRUE(QueryPerformanceCounter(a));
     ASSERT_TRUE(QueryPerformanceCounter(b));
     EXPECT_GE(b, a);
@@ -62,7 +69,7 @@ TEST_F(ClockTest, SystemClockIsMonotonicAndNanosecondFine) {
 // Counted from the system's start the tick count would be days large, where the fixed-step
 // clock's float loses its milliseconds.
 TEST_F(ClockTest, SystemTickCountStartsWithTheProgram) {
-    SelectBackend("sdl");
+    ASSERT_TRUE(SelectBackend(PlayBackendName()));
     uint32_t first = GetTickCount();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     uint32_t tick = GetTickCount();
@@ -72,6 +79,9 @@ TEST_F(ClockTest, SystemTickCountStartsWithTheProgram) {
 }
 
 TEST_F(ClockTest, BindingLeavesTheThreadOnOneCpu) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no threads";
+#endif
     bool bound = false;
     int cpus = -1;
     std::thread worker([&] {

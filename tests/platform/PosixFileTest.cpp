@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/File.h"
+#include "support/Fifos.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ protected:
 
 // A FIFO is refused in every mode and at once, with or without a reader on its other end.
 TEST_F(PosixFileTest, AFifoIsRefusedForWritingWithoutBlocking) {
+    if (!kFifosTestable) GTEST_SKIP() << kNoFifosHere;
     std::string fifo = Path("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (bool reader : {false, true}) {

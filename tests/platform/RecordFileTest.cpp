@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -51,14 +53,13 @@ TEST_F(RecordFileTest, TheEndOfTheSessionWritesTheTailAndClosesTheFile) {
 TEST_F(RecordFileTest, IsSameFileComparesFilesNotNames) {
     std::ofstream(At("script.txt")) << "frames 1\n";
     std::ofstream(At("other.txt")) << "frames 1\n";
-    fs::create_hard_link(At("script.txt"), At("hard.txt"));
     struct Case {
         std::string a, b;
         bool same;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {At("script.txt"), At("script.txt"), true},
         {At("script.txt"), At("sub/../script.txt"), true},
-        {At("script.txt"), At("hard.txt"), true},
         {At("script.txt"), At("other.txt"), false},                // equal contents, two files
         {At("new.wav"), At("sub/../new.wav"), true},               // neither exists yet
         {At("new.wav"), At("sub/new.wav"), false},                 // another folder
@@ -66,6 +67,13 @@ TEST_F(RecordFileTest, IsSameFileComparesFilesNotNames) {
         {At("missing/new.wav"), At("missing/../new.wav"), false},  // no such folder
         {At("script.txt"), "", false},
     };
+    // Node's file system under the browser build's tests has no hard links.
+    std::error_code linkError;
+    fs::create_hard_link(At("script.txt"), At("hard.txt"), linkError);
+#ifndef __EMSCRIPTEN__
+    ASSERT_FALSE(linkError) << linkError.message();
+#endif
+    if (!linkError) cases.push_back({At("script.txt"), At("hard.txt"), true});
     for (const Case& c : cases) EXPECT_EQ(plat::IsSameFile(c.a, c.b), c.same) << c.a << " and " << c.b;
 }
 

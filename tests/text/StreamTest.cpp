@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Module.h"
+#include "support/Fifos.h"
 
 namespace {
 
@@ -274,6 +275,7 @@ TEST_F(FileStreamTest, ReadingRefusesWhatIsNotARegularFile) {
 #ifdef _WIN32
     GTEST_SKIP() << "FIFOs and /dev/zero are special files of POSIX systems";
 #endif
+    if (!kFifosTestable) GTEST_SKIP() << kNoFifosHere;
     std::string fifo = path + ".fifo";
     std::filesystem::remove(fifo);
     if (std::system(("mkfifo '" + fifo + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no mkfifo here";

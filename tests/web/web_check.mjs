@@ -65,7 +65,7 @@ try {
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
   const errors = [];
-  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('console', (message) => { if (process.env.WEB_CHECK_CONSOLE) console.log('console: ' + message.text()); if (message.type() === 'error') errors.push(message.text()); });
   page.on('pageerror', (error) => errors.push(error.message));
 
   // Whether the canvas shows exactly the reference picture (every pixel's red, green, blue).
@@ -165,6 +165,30 @@ try {
   await page.keyboard.press('Alt+Enter');
   shown = await waitForShape('640x300');
   check(shown === '640x300', `Alt+Enter again returns to the window's page (${shown})`);
+  // The page's button is Alt+Enter too.
+  await page.click('#fullscreen');
+  shown = await waitForShape('640x480 full screen');
+  check(shown === '640x480 full screen', `the page's button shows the full-screen page (${shown})`);
+  await page.keyboard.press('Alt+Enter');
+  shown = await waitForShape('640x300');
+  // Leaving through the browser's own key (Escape, as exitFullscreen) is leaving the game's
+  // full screen too.
+  await page.keyboard.press('Alt+Enter');
+  shown = await waitForShape('640x480 full screen');
+  await page.evaluate(() => document.exitFullscreen());
+  shown = await waitForShape('640x300');
+  check(shown === '640x300', `leaving full screen through the browser returns to the window's page (${shown})`);
+  // A browser that refuses full screen leaves the game in its window, not with the full-screen
+  // page in it (the page would show 640 x 480 until then).
+  await page.evaluate(() => {
+    window.savedRequestFullscreen = Element.prototype.requestFullscreen;
+    Element.prototype.requestFullscreen = () => Promise.reject(new Error('refused by the check'));
+  });
+  await page.keyboard.press('Alt+Enter');
+  await page.waitForTimeout(500);
+  shown = await shape();
+  check(shown === '640x300', `a refused full screen keeps the window's page (${shown})`);
+  await page.evaluate(() => { Element.prototype.requestFullscreen = window.savedRequestFullscreen; });
 
   if (figures) {
     const cpu = async (ms, act) => {

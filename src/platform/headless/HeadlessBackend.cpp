@@ -39,6 +39,9 @@ const Backend kBackend = {
     // Nobody sees a headless window, and loading the font libraries would cost every start.
     .openFontFace = nullptr,
     .clock = &kVirtualClock,
+    // The blocking loop; written files are already where the player finds them.
+    .runLoop = nullptr,
+    .offerFile = nullptr,
 };
 
 }  // namespace plat::headless

@@ -224,6 +224,8 @@ bool MatchFace(const char* family, bool bold, std::string& file, int& index, int
 
 }  // namespace
 
+bool InstalledFacesReachable() { return true; }
+
 std::unique_ptr<FontFace> OpenFontFace(const char* family, int cellHeight, bool bold) {
     if (!family || cellHeight <= 0 || !Fonts().ok) return nullptr;
     std::string file;

@@ -18,6 +18,9 @@ const Backend kBackend = {
     .createInputSystem = CreateSdlInputSystem,
     .openFontFace = OpenFontFace,
     .clock = &os::kClock,
+    // The blocking loop; written files are already where the player finds them.
+    .runLoop = nullptr,
+    .offerFile = nullptr,
 };
 
 }  // namespace plat::sdl

@@ -36,9 +36,18 @@ void RunInBrowser(std::function<bool()> pass, std::function<void()> stop) {
     emscripten_set_main_loop(OnFrame, 0, true);
 }
 
+// The tick count's zero: the program's start (taken during static initialisation). A page's
+// time starts near it anyway, Node's with the machine, where the fixed-step clock's float
+// would lose its milliseconds.
+double ProgramStartMillis() {
+    static const double start = emscripten_get_now();
+    return start;
+}
+[[maybe_unused]] const double g_programStartTaken = ProgramStartMillis();
+
 const ClockDriver kBrowserClock = {
     .isVirtual = false,
-    .tickCount = [] { return uint32_t(uint64_t(emscripten_get_now())); },
+    .tickCount = [] { return uint32_t(uint64_t(emscripten_get_now() - ProgramStartMillis())); },
     .performanceCounter =
         [](int64_t& count) {
             count = int64_t(emscripten_get_now() * 1000.0);

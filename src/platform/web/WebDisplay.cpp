@@ -18,6 +18,8 @@ struct Shown {
     PixelFormat format;
     uint32_t palette[256] = {};
     std::vector<uint8_t> rgba;
+    // The full-screen surfaces the game holds; the page asks before it tells the game to leave.
+    int fullscreenOpen = 0;
 };
 
 Shown& S() {
@@ -62,13 +64,25 @@ EM_JS(void, PutPixels, (const char* selector, const uint8_t* rgba, int width, in
 // The canvas asks for full screen itself: the frame after the key or the click is still within
 // the activation browsers give a page after the player's input (emscripten's own request
 // waits for the next event handler, a key or click that may never come). The page's CSS
-// keeps the aspect ratio there.
+// keeps the aspect ratio there. When the browser refuses, or the player leaves through the
+// browser's own key (Escape), the game is told as the player tells it: Alt+Enter, so it goes
+// back to its window mode instead of keeping the full-screen page in the window.
 // clang-format off
 EM_JS(void, EnterFullscreen, (const char* selector), {
     var canvas = document.querySelector(UTF8ToString(selector));
     if (!canvas || !canvas.requestFullscreen || document.fullscreenElement) return;
-    canvas.requestFullscreen().catch(function(e) {
-        console.warn('TRN6: the browser refused full screen (' + e.message + '); the page stays in the window');
+    var backToWindow = function() {
+        if (Module._velkor_web_fullscreen_open()) Module.velkorPressAltEnter();
+    };
+    canvas.requestFullscreen().then(function() {
+        document.addEventListener('fullscreenchange', function left() {
+            if (document.fullscreenElement) return;
+            document.removeEventListener('fullscreenchange', left);
+            backToWindow();
+        });
+    }).catch(function(e) {
+        console.warn('TRN6: the browser refused full screen (' + e.message + '); the game stays in its window');
+        backToWindow();
     });
 });
 EM_JS(void, LeaveFullscreen, (), {
@@ -111,13 +125,19 @@ bool Show(const void* bits, const PixelFormat& format, const uint32_t* palette) 
 class CanvasFullscreen : public MemoryFullscreenSurface {
 public:
     CanvasFullscreen(int width, int height, int depth) : MemoryFullscreenSurface(width, height, depth) {
+        ++S().fullscreenOpen;
         EnterFullscreen(kCanvas);
     }
-    ~CanvasFullscreen() override { LeaveFullscreen(); }
+    ~CanvasFullscreen() override {
+        --S().fullscreenOpen;
+        LeaveFullscreen();
+    }
     bool Flip() override { return Show(Bits(), Format(), Palette()); }
 };
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int velkor_web_fullscreen_open() { return S().fullscreenOpen > 0; }
 
 bool PresentToCanvas(HWND, const void* bits, const PixelFormat& format, const uint32_t* palette) {
     return Show(bits, format, palette);

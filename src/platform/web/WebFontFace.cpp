@@ -6,4 +6,6 @@ namespace plat {
 
 std::unique_ptr<FontFace> OpenFontFace(const char*, int, bool) { return nullptr; }
 
+bool InstalledFacesReachable() { return false; }
+
 }  // namespace plat

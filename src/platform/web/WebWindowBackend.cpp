@@ -2,6 +2,7 @@
 // canvas's mouse and key events become the window messages Windows would send (mouse points
 // mapped back through the canvas's CSS scale), and feed the input devices. The browser calls
 // back between frames, so nothing is pumped: the events post as they come.
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <string>
@@ -21,6 +22,22 @@ constexpr int kWheelUnitsPerNotch = 120;
 constexpr const char* kSecondConsoleCode = "Backquote";
 constexpr int kF11ScanCode = 0x57;
 
+// Alt+Enter as the player types it (Alt down, Enter down and up, Alt up), for the page's
+// "Full screen" button and for the display when the browser leaves full screen on its own.
+// clang-format off
+EM_JS(void, InstallPressAltEnter, (), {
+    Module.velkorPressAltEnter = function() {
+        var key = function(type, code, name, altHeld) {
+            document.dispatchEvent(new KeyboardEvent(type, {code: code, key: name, altKey: altHeld}));
+        };
+        key('keydown', 'AltLeft', 'Alt', true);
+        key('keydown', 'Enter', 'Enter', true);
+        key('keyup', 'Enter', 'Enter', true);
+        key('keyup', 'AltLeft', 'Alt', false);
+    };
+});
+// clang-format on
+
 class WebWindows : public WindowBackend {
 public:
     HWND window = 0;
@@ -33,6 +50,7 @@ public:
         emscripten_set_wheel_callback(kCanvas, this, true, OnWheel);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnKey);
+        InstallPressAltEnter();
         return true;
     }
     bool CreateNative(HWND handle, const WindowRecord&) override {

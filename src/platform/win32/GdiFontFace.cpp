@@ -87,6 +87,8 @@ private:
 
 }  // namespace
 
+bool InstalledFacesReachable() { return true; }
+
 std::unique_ptr<FontFace> OpenFontFace(const char* family, int cellHeight, bool bold) {
     if (!family || cellHeight <= 0 || cellHeight > kMaxGlyphSide) return nullptr;
     auto face = std::make_unique<GdiFontFace>();
