@@ -2,6 +2,7 @@
 // a script or written down as one when asked (the framework's harness does both).
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "CPlaygroundApp.h"
 #include "harness/CScriptSession.h"
@@ -75,8 +76,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     theApp.Run();
-    error.clear();
-    int code = session.Finish(error);
-    if (!error.empty()) std::fprintf(stderr, "playground: %s", Printable(error).c_str());
+    std::vector<std::string> errors;
+    int code = session.Finish(errors);
+    for (const std::string& reason : errors) std::fprintf(stderr, "playground: %s\n", Printable(reason).c_str());
     return code;
 }

@@ -3,19 +3,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/CLevel.h"
 #include "game/CShaveApp.h"
-#include "harness/CScriptRecorder.h"
-#include "harness/CScriptRunner.h"
+#include "harness/CScriptSession.h"
 #include "harness/TerminalText.h"
-#include "platform/Audio.h"
 #include "platform/File.h"
 #include "platform/Module.h"
-#include "platform/Platform.h"
-#include "platform/RecordFile.h"
-#include "platform/WindowSystem.h"
-#include "platform/headless/HeadlessControls.h"
 #include "text/Stream.h"
 
 // The one application object, made before anything else of the program.
@@ -60,7 +55,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::SetProcessArguments(argc, argv);
+    CScriptSession::SetArguments(argc, argv);
     bool headless = false;
     std::string script, base, record, frames;
     for (int i = 1; i < argc; ++i) {
@@ -135,68 +130,33 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    CScriptRunner runner;
-    CScriptRecorder recorder;
-    plat::SelectBackend(headless ? "headless" : plat::PlayBackendName());
-    if (!script.empty()) {
-        std::string error;
-        if (!runner.Load(script, error)) {
-            std::fprintf(stderr, "trn6: %s\n", Printable(error).c_str());
-            return 2;
-        }
-        // No output may write over the script or another output's file.
-        if (!runner.CheckOutputs(record, frames, error)) {
-            std::fprintf(stderr, "trn6: %s\n", Printable(error).c_str());
-            return 2;
-        }
-        if (!runner.SoundCapture().empty()) plat::headless::SetAudioCapture(runner.SoundCapture());
-        if (runner.HasSeed()) SetRandomState(runner.Seed());
-        // The script's display mode is the start's, over -f and -w.
-        if (runner.StartDisplay() != CScriptRunner::Display::Unset)
-            theApp.SetStartDisplay(runner.StartDisplay() == CScriptRunner::Display::Fullscreen
-                                       ? XBaseApp::StartDisplay::Fullscreen
-                                       : XBaseApp::StartDisplay::Window);
-        if (!frames.empty()) runner.SaveFramesTo(frames);
-        runner.Attach(theApp);
+    CScriptSession session("trn6");
+    std::string error;
+    if (!session.Prepare(script, record, frames, error)) {
+        std::fprintf(stderr, "trn6: %s\n", Printable(error).c_str());
+        return 2;
     }
-    if (!record.empty()) {
-        std::string error;
-        if (!recorder.Start(record, error)) {
-            std::fprintf(stderr, "trn6: %s\n", Printable(error).c_str());
-            return 2;
-        }
-        recorder.Attach(theApp);
-    }
-    plat::SetPassHook([&] {
-        runner.OnPass();
-        recorder.OnPass();
-    });
-    std::string reason;
-    if (!plat::StartWindowSystem(reason)) {
+    const CScriptRunner& runner = session.Runner();
+    if (runner.HasSeed()) SetRandomState(runner.Seed());
+    // The script's display mode is the start's, over -f and -w.
+    if (runner.StartDisplay() != CScriptRunner::Display::Unset)
+        theApp.SetStartDisplay(runner.StartDisplay() == CScriptRunner::Display::Fullscreen
+                                   ? XBaseApp::StartDisplay::Fullscreen
+                                   : XBaseApp::StartDisplay::Window);
+    session.Attach(theApp);
+    if (!session.OpenWindowSystem(error)) {
         // The commands suggested name the program as it was started, so they work as printed.
         std::string self = Printable(argv[0]);
         std::fprintf(stderr,
                      "trn6: cannot open a window: %s. Start it on a desktop; without one, a virtual X server "
                      "runs it (xvfb-run -a %s, from the xvfb package) and a script plays it headless (%s --script "
                      "FILE, see %s --help)\n",
-                     Printable(reason).c_str(), self.c_str(), self.c_str(), self.c_str());
-        recorder.Finish();
+                     Printable(error).c_str(), self.c_str(), self.c_str(), self.c_str());
         return 1;
     }
-    if (!record.empty()) plat::CatchStopSignals();
     theApp.Run();
-    plat::SetPassHook(nullptr);
-    plat::headless::SetIdleHook(nullptr);
-    if (!script.empty()) runner.ProgramEnded();
-    int code = script.empty() ? 0 : runner.ExitCode();
-    if (!recorder.Finish()) {
-        std::fprintf(stderr, "trn6: the recording %s could not be written in full\n", Printable(record).c_str());
-        code = 1;
-    }
-    if (!script.empty() && !plat::headless::AudioCaptureError().empty()) {
-        std::fprintf(stderr, "trn6: the sound capture failed: %s\n",
-                     Printable(plat::headless::AudioCaptureError()).c_str());
-        code = 1;
-    }
+    std::vector<std::string> errors;
+    int code = session.Finish(errors);
+    for (const std::string& reason : errors) std::fprintf(stderr, "trn6: %s\n", Printable(reason).c_str());
     return code;
 }

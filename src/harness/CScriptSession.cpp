@@ -42,17 +42,17 @@ bool CScriptSession::OpenWindowSystem(std::string& reason) {
     return true;
 }
 
-int CScriptSession::Finish(std::string& error) {
+int CScriptSession::Finish(std::vector<std::string>& errors) {
     plat::SetPassHook(nullptr);
     plat::headless::SetIdleHook(nullptr);
     if (!script.empty()) runner.ProgramEnded();
     int code = script.empty() ? 0 : runner.ExitCode();
     if (!recorder.Finish()) {
-        error += "the recording " + record + " could not be written in full\n";
+        errors.push_back("the recording " + record + " could not be written in full");
         code = 1;
     }
     if (!script.empty() && !plat::headless::AudioCaptureError().empty()) {
-        error += "the sound capture failed: " + plat::headless::AudioCaptureError() + "\n";
+        errors.push_back("the sound capture failed: " + plat::headless::AudioCaptureError());
         code = 1;
     }
     return code;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "harness/CScriptRecorder.h"
 #include "harness/CScriptRunner.h"
@@ -30,8 +31,8 @@ public:
     bool OpenWindowSystem(std::string& reason);
     // After the main loop: detaches, finishes the recording; the exit code (1 when an
     // expectation failed, an output was not written or the sound capture failed) and the
-    // reasons, one line each, in error.
-    int Finish(std::string& error);
+    // reasons, one message each, in errors.
+    int Finish(std::vector<std::string>& errors);
 
 private:
     CScriptRunner runner;

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The playground's sound, read back from a headless run's capture: the looping sound's pan
-follows the ship flying right, the slider raises its frequency, the button stops it.
+follows the ship flying right, the slider raises its frequency, the button stops it; a capture
+that cannot be written fails the run with its reason.
 
     check_sound.py PROGRAM
 
-Exit 0 when all three hold, 1 with what did not.
+Exit 0 when all of it holds, 1 with what did not.
 """
 import os
 import struct
@@ -66,7 +67,16 @@ def main():
             print(f"check_sound: the run failed ({run.returncode}): {run.stdout}{run.stderr}")
             return 1
         rate, left, right = samples(os.path.join(work, "run.wav"))
+        # A capture that cannot be written fails the run, said in a line of its own.
+        with open(os.path.join(work, "lost.txt"), "w") as f:
+            f.write("sound no-such-folder/run.wav\nframes 2\nquit\n")
+        lost = subprocess.run([program, "--script", "lost.txt", "--keys", os.path.join(work, "keys.dat")],
+                              cwd=work, capture_output=True, text=True)
     failures = []
+    said = [line for line in lost.stderr.splitlines() if "sound capture failed" in line]
+    if lost.returncode != 1 or len(said) != 1 or not said[0].startswith("playground: the sound capture failed: ") \
+            or "\\x0A" in said[0]:
+        failures.append(f"a lost capture is not told as it should be ({lost.returncode}): {lost.stderr!r}")
     # The ship flies right from the left third: the right channel gains on the left one.
     early = rms(span(right, rate, 0.0, 0.15)) / max(1.0, rms(span(left, rate, 0.0, 0.15)))
     late = rms(span(right, rate, 0.45, 0.6)) / max(1.0, rms(span(left, rate, 0.45, 0.6)))
