@@ -65,6 +65,7 @@ bool CScriptRunner::Load(const std::string& scriptPath, std::string& error) {
     std::string line, problem;
     ScriptCommand c;
     bool playing = false;
+    long long waiting = 0;  // inputs queued since the last command that runs passes
     for (int number = 1;; ++number) {
         auto where = scriptPath + ":" + std::to_string(number) + ": ";
         LineRead read = ReadScriptLine(check, line);
@@ -80,6 +81,15 @@ bool CScriptRunner::Load(const std::string& scriptPath, std::string& error) {
         if (c.verb == ScriptVerb::None) continue;
         if (c.verb == ScriptVerb::Png && !plat::PngAvailable()) {
             error = where + "png is not available in this build (it has no PNG library); use text, or the Linux build";
+            return false;
+        }
+        if ((c.verb == ScriptVerb::Frames && c.a > 0) || c.verb == ScriptVerb::Pass) {
+            waiting = 0;
+        } else if (IsInputVerb(c.verb) &&
+                   (waiting += c.verb == ScriptVerb::Type ? (long long)c.text.size() : 1) > kMaxInputsBeforeAPass) {
+            error = where + "more than " + std::to_string(kMaxInputsBeforeAPass) +
+                    " inputs (typed characters, mouse, button, key, focus and window lines) wait for one pass; put a "
+                    "frames 1 among them";
             return false;
         }
         if (IsHeadVerb(c.verb) && playing) {

@@ -13,6 +13,10 @@ constexpr size_t kMaxScriptLineLength = 4096;
 // (what the 16-bit size messages carry); the recorder writes within them.
 constexpr long long kMaxScriptPasses = 10'000'000;
 constexpr long long kMaxScriptWindowSide = 65'535;
+// The most inputs (a typed character or a mouse, button, key, focus or window line each) that
+// wait for one pass: each becomes a queued message, about a hundred bytes, so a script of type
+// lines alone would take a hundred times its size. A recording queues what one pass saw.
+constexpr long long kMaxInputsBeforeAPass = 65'536;
 
 // One command of the language, checked.
 struct ScriptCommand {

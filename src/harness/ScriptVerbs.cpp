@@ -46,6 +46,20 @@ bool IsHeadVerb(ScriptVerb verb) {
     return info && info->head;
 }
 
+bool IsInputVerb(ScriptVerb verb) {
+    switch (verb) {
+    case ScriptVerb::Mouse:
+    case ScriptVerb::Press:
+    case ScriptVerb::Release:
+    case ScriptVerb::KeyDown:
+    case ScriptVerb::KeyUp:
+    case ScriptVerb::Type:
+    case ScriptVerb::Focus:
+    case ScriptVerb::WindowSize: return true;
+    default: return false;
+    }
+}
+
 std::string ScriptLine(ScriptVerb verb, std::initializer_list<std::string_view> words) {
     std::string line = VerbName(verb);
     for (std::string_view word : words) {

@@ -49,6 +49,8 @@ const ScriptVerbInfo* FindVerb(std::string_view name);
 // The verb's name; "" for None.
 const char* VerbName(ScriptVerb verb);
 bool IsHeadVerb(ScriptVerb verb);
+// Whether the verb queues input for the next pass (mouse, buttons, keys, typing, focus, window size).
+bool IsInputVerb(ScriptVerb verb);
 
 // The words of press and release (the index is the button: 0 left, 1 right, 2 middle), of
 // focus and of display.

@@ -247,6 +247,19 @@ def failures_reported(work):
     nul = os.path.join(work, "nul.txt")
     with open(nul, "wb") as f:
         f.write(b"frames 1\nkey-down 25\x00 junk\n")
+    # Typing waits for the next pass as queued messages: at most 65536 inputs before one pass.
+    typed_line = "type " + "x" * 4091 + "\n"
+    too_much = os.path.join(work, "too-much-typing.txt")
+    with open(too_much, "w") as f:
+        f.write("frames 1\n" + typed_line * 16 + "mouse 1 1\n" + typed_line + "frames 1\n")
+    at_the_cap = os.path.join(work, "typing-at-the-cap.txt")
+    with open(at_the_cap, "w") as f:
+        f.write(("frames 1\n" + typed_line * 16 + "type " + "x" * 80 + "\n") * 2 + "frames 1\n")
+    cases += [
+        ("more typing than one pass takes", ["--script", too_much], 2,
+         "too-much-typing.txt:19: more than 65536 inputs", None),
+        ("as much typing as one pass takes, twice", ["--script", at_the_cap, "--base", FIXTURE], 0, "", None),
+    ]
     cases += [
         ("a line past the cap", ["--script", long_line], 2, "long-line.txt:2: line 2 is too long", None),
         ("an unknown command of 4000 bytes", ["--script", long_verb], 2, "... (4000 bytes)", None),
