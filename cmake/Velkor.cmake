@@ -28,8 +28,9 @@ function(velkor_test_folder folder)
   target_link_libraries(${_name} PRIVATE velkor_all GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${_name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   if(EMSCRIPTEN)
-    # Node's own file system under the program, so the tests read and write real files.
-    target_link_options(${_name} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
+    # Node's own file system under the program, so the tests read and write real files. The
+    # glue stays in lines: Node quotes the line an abort threw from, not the whole program.
+    target_link_options(${_name} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 "SHELL:--minify 0")
   endif()
   target_compile_definitions(${_name} PRIVATE VELKOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                               VELKOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
