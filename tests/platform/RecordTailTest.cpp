@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The file as the platform's own calls read it back.
+std::string Contents(const std::string& path) {
+    plat::FileHandle file = plat::OpenFile(path.c_str(), plat::kFileRead);
+    std::string text(file == plat::kInvalidFile ? 0 : size_t(plat::FileSize(file)), '\0');
+    if (plat::ReadFile(file, text.data(), text.size()) != long(text.size())) text = "(unreadable)";
+    plat::CloseFile(file);
+    return text;
 }
 
 TEST(RecordTailTest, FillKeepsWholeLinesOfWhatFits) {
@@ -79,7 +79,7 @@ TEST(RecordTailTest, WriteOwedAddsWhatTheFileLacksAndTheNote) {
         }
         tail.WriteOwed(file, 15);
         plat::CloseFile(file);
-        EXPECT_EQ(ReadAll(path), c.file);
+        EXPECT_EQ(Contents(path), c.file);
     }
     std::filesystem::remove(path);
 }
@@ -93,7 +93,7 @@ TEST(RecordTailTest, TheNotesNameWhatEndedTheProgram) {
     tail.WriteOwed(file, 11);
     tail.WriteOwed(file, plat::RecordTail::kSessionEndNote);
     plat::CloseFile(file);
-    EXPECT_EQ(ReadAll(path),
+    EXPECT_EQ(Contents(path),
               "# the program stopped on signal 06\n# the program stopped on signal 11\n"
               "# the session ended (logoff or shutdown)\n");
     std::filesystem::remove(path);
