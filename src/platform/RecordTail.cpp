@@ -1,10 +1,25 @@
 #include "platform/RecordTail.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace plat {
+namespace {
 
-size_t RecordTail::Fill(std::initializer_list<std::string_view> pieces) {
+// Orders the steps as a signal handler on this thread sees them.
+void Publish() { std::atomic_signal_fence(std::memory_order_seq_cst); }
+
+}  // namespace
+
+void RecordTail::Clear() {
+    length = 0;
+    pending = nullptr;
+}
+
+void RecordTail::Set(std::initializer_list<std::string_view> pieces) {
+    length = 0;  // a signal in between writes no half-copied tail
+    Publish();
+    Probe(11);
     size_t size = 0;
     bool cut = false;
     for (std::string_view piece : pieces) {
@@ -18,7 +33,30 @@ size_t RecordTail::Fill(std::initializer_list<std::string_view> pieces) {
     }
     if (cut)
         while (size > 0 && text[size - 1] != '\n') --size;
-    return size;
+    Probe(12);
+    Publish();
+    length = sig_atomic_t(size);
+    Publish();
+    Probe(13);
+}
+
+void RecordTail::BeginAppend(std::string_view appended, int64_t start) {
+    pendingStart = start;
+    pendingSize = appended.size();
+    Publish();
+    pending = appended.data();
+    Publish();
+    Probe(1);
+    length = 0;  // its lines are in the text (a signal from here on writes the text's rest)
+    Publish();
+    Probe(2);
+}
+
+void RecordTail::EndAppend() {
+    Publish();
+    pending = nullptr;
+    Publish();
+    Probe(4);
 }
 
 void RecordTail::WriteOwed(FileHandle file, std::string_view note) const {

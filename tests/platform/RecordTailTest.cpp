@@ -19,7 +19,7 @@ std::string Contents(const std::string& path) {
     return text;
 }
 
-TEST(RecordTailTest, FillKeepsWholeLinesOfWhatFits) {
+TEST(RecordTailTest, SetKeepsWholeLinesOfWhatFits) {
     const std::string line = "type " + std::string(95, 'a') + "\n";  // 101 bytes
     std::string lines;
     for (int i = 0; i < 50; ++i) lines += line;  // past the capacity
@@ -38,9 +38,9 @@ TEST(RecordTailTest, FillKeepsWholeLinesOfWhatFits) {
     };
     for (const Case& c : cases) {
         plat::RecordTail tail;
-        size_t size = tail.Fill(c.pieces);
-        EXPECT_EQ(std::string(tail.text, size), c.kept) << c.what;
-        EXPECT_EQ(tail.length, 0) << c.what << ": the caller publishes the length";
+        tail.Set({"an earlier tail\n"});
+        tail.Set(c.pieces);
+        EXPECT_EQ(std::string(tail.text, size_t(tail.length)), c.kept) << c.what;
     }
 }
 
@@ -53,16 +53,19 @@ TEST(RecordTailTest, WriteOwedAddsWhatTheFileLacksAndTheNote) {
         std::string tail;
         long appended;  // how much of the append is in the file; -1: no append in progress
         int64_t start;  // where the append began (-1: unknown)
+        bool ended;     // the append's write returned
         std::string file;
     } cases[] = {
-        {"the tail", "pass 16\n", -1, 7, head + "pass 16\n" + stopped},
-        {"a tail without a line end", "type ab", -1, 7, head + "type ab\n" + stopped},
-        {"no tail", "", -1, 7, head + stopped},
-        {"an append cut short", "pass 16\n", 4, 7, head + append + stopped},
-        {"an append not begun", "", 0, 7, head + append + stopped},
-        {"an append written whole", "", long(append.size()), 7, head + append + stopped},
+        {"the tail", "pass 16\n", -1, 7, false, head + "pass 16\n" + stopped},
+        {"a tail without a line end", "type ab", -1, 7, false, head + "type ab\n" + stopped},
+        {"no tail", "", -1, 7, false, head + stopped},
+        {"an append cut short", "pass 16\n", 4, 7, false, head + append + stopped},
+        {"an append not begun", "", 0, 7, false, head + append + stopped},
+        {"an append written whole", "", long(append.size()), 7, false, head + append + stopped},
         // Better a line lost than one twice.
-        {"an append from an unknown place", "", 0, -1, head + stopped},
+        {"an append from an unknown place", "", 0, -1, false, head + stopped},
+        {"an append that ended, its tail not set yet", "pass 16\n", long(append.size()), 7, true,
+         head + append + stopped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,12 +73,11 @@ TEST(RecordTailTest, WriteOwedAddsWhatTheFileLacksAndTheNote) {
         ASSERT_NE(file, plat::kInvalidFile);
         plat::WriteFile(file, head.data(), head.size());
         plat::RecordTail tail;
-        tail.length = sig_atomic_t(tail.Fill({c.tail}));
+        tail.Set({c.tail});
         if (c.appended >= 0) {
+            tail.BeginAppend(append, c.start);
             plat::WriteFile(file, append.data(), size_t(c.appended));
-            tail.pending = append.data();
-            tail.pendingSize = append.size();
-            tail.pendingStart = c.start;
+            if (c.ended) tail.EndAppend();
         }
         tail.WriteOwed(file, 15);
         plat::CloseFile(file);

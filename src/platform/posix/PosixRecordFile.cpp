@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -22,20 +21,13 @@ constexpr size_t kCaughtCount = sizeof kCaughtSignals / sizeof kCaughtSignals[0]
 // Enough for the handler's few calls, and for a sanitizer's report it hands on to.
 constexpr size_t kSignalStackSize = 64 * 1024;
 
-// What the signal handlers read. The tail and the append in progress are published with
-// signal fences, so a handler never sees a half-copied tail.
+// What the signal handlers read. The tail publishes its steps with signal fences, so a
+// handler never sees a half-copied tail.
 volatile sig_atomic_t g_file = -1;
 RecordTail g_tail;
 struct sigaction g_previous[kCaughtCount];
 volatile sig_atomic_t g_caught[kCaughtCount];
 alignas(16) char g_signalStack[kSignalStackSize];
-void (*g_probe)(int) = nullptr;
-
-void Probe(int step) {
-    if (g_probe) g_probe(step);
-}
-
-void Publish() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 // An append's write, probed after each piece the system takes.
 bool WriteAll(int file, const char* data, size_t size) {
@@ -45,7 +37,7 @@ bool WriteAll(int file, const char* data, size_t size) {
         if (written <= 0) return false;
         data += written;
         size -= size_t(written);
-        Probe(3);
+        g_tail.Probe(3);
     }
     return true;
 }
@@ -118,8 +110,7 @@ bool OpenRecordFile(const std::string& path, std::string& error) {
         error = path + ": cannot write the recording (" + std::strerror(errno) + ")";
         return false;
     }
-    g_tail.length = 0;
-    g_tail.pending = nullptr;
+    g_tail.Clear();
     g_file = file;
     UseSignalStack();
     for (int number : kCrashSignals) Catch(number);
@@ -127,41 +118,22 @@ bool OpenRecordFile(const std::string& path, std::string& error) {
 }
 
 bool AppendRecord(const std::string& text) {
-    Probe(0);
+    g_tail.Probe(0);
     int file = g_file;
     if (file < 0) return false;
     if (text.empty()) {
         g_tail.length = 0;
         return true;
     }
-    g_tail.pendingStart = ::lseek(file, 0, SEEK_CUR);
-    g_tail.pendingSize = text.size();
-    Publish();
-    g_tail.pending = text.data();
-    Publish();
-    Probe(1);
-    g_tail.length = 0;  // its lines are in the text (a signal from here on writes the text's rest)
-    Publish();
-    Probe(2);
+    g_tail.BeginAppend(text, ::lseek(file, 0, SEEK_CUR));
     bool ok = WriteAll(file, text.data(), text.size());
-    Publish();
-    g_tail.pending = nullptr;
-    Publish();
-    Probe(4);
+    g_tail.EndAppend();
     return ok;
 }
 
 void SetRecordTail(std::initializer_list<std::string_view> pieces) {
-    Probe(10);
-    g_tail.length = 0;  // a signal in between writes no half-copied tail
-    Publish();
-    Probe(11);
-    size_t size = g_tail.Fill(pieces);
-    Probe(12);
-    Publish();
-    g_tail.length = sig_atomic_t(size);
-    Publish();
-    Probe(13);
+    g_tail.Probe(10);
+    g_tail.Set(pieces);
 }
 
 void CatchStopSignals() {
@@ -178,8 +150,7 @@ void EndRecordOnSessionEnd() { WriteTail(RecordTail::kSessionEndNote); }
 void CloseRecordFile() {
     int file = g_file;
     g_file = -1;
-    g_tail.length = 0;
-    g_tail.pending = nullptr;
+    g_tail.Clear();
     if (file >= 0) ::close(file);
     for (size_t i = 0; i < kCaughtCount; ++i) {
         if (!g_caught[i]) continue;
@@ -201,6 +172,6 @@ bool IsSameFile(const std::string& a, const std::string& b) {
     return IsSameFile(fa.empty() ? "." : fa, fb.empty() ? "." : fb);
 }
 
-void SetRecordProbe(void (*probe)(int step)) { g_probe = probe; }
+void SetRecordProbe(void (*probe)(int step)) { g_tail.probe = probe; }
 
 }  // namespace plat

@@ -3,7 +3,6 @@
 // events (a console program only: the game is a GUI program and gets none), and when the
 // window system reports the end of the user's session (WM_ENDSESSION). The console events come
 // on a thread of their own: a lock keeps them from writing while the main thread appends.
-#include <atomic>
 #include <csignal>
 
 #include "platform/File.h"
@@ -20,7 +19,6 @@ constexpr size_t kCrashCount = sizeof kCrashSignals / sizeof kCrashSignals[0];
 volatile FileHandle g_file = kInvalidFile;
 RecordTail g_tail;
 void (*g_previous[kCrashCount])(int) = {};
-void (*g_probe)(int) = nullptr;
 
 // Taken by the main thread while it appends or sets the tail, and by the console handler's
 // thread while it writes the tail. Recursive for one thread, so a crash inside an append on
@@ -38,12 +36,6 @@ struct Locked {
     Locked(const Locked&) = delete;
     Locked& operator=(const Locked&) = delete;
 };
-
-void Probe(int step) {
-    if (g_probe) g_probe(step);
-}
-
-void Publish() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 // Note: a signal's number or a text (see RecordTail::WriteOwed).
 template <class Note>
@@ -82,15 +74,14 @@ bool OpenRecordFile(const std::string& path, std::string& error) {
         return false;
     }
     Locked locked;
-    g_tail.length = 0;
-    g_tail.pending = nullptr;
+    g_tail.Clear();
     g_file = file;
     for (size_t i = 0; i < kCrashCount; ++i) g_previous[i] = std::signal(kCrashSignals[i], OnSignal);
     return true;
 }
 
 bool AppendRecord(const std::string& text) {
-    Probe(0);
+    g_tail.Probe(0);
     Locked locked;
     FileHandle file = g_file;
     if (file == kInvalidFile) return false;
@@ -98,36 +89,17 @@ bool AppendRecord(const std::string& text) {
         g_tail.length = 0;
         return true;
     }
-    g_tail.pendingStart = SeekFile(file, 0, 1);
-    g_tail.pendingSize = text.size();
-    Publish();
-    g_tail.pending = text.data();
-    Publish();
-    Probe(1);
-    g_tail.length = 0;  // its lines are in the text (a signal from here on writes the text's rest)
-    Publish();
-    Probe(2);
+    g_tail.BeginAppend(text, SeekFile(file, 0, 1));
     bool ok = WriteFile(file, text.data(), text.size()) == long(text.size());
-    Probe(3);
-    Publish();
-    g_tail.pending = nullptr;
-    Publish();
-    Probe(4);
+    g_tail.Probe(3);
+    g_tail.EndAppend();
     return ok;
 }
 
 void SetRecordTail(std::initializer_list<std::string_view> pieces) {
-    Probe(10);
+    g_tail.Probe(10);
     Locked locked;
-    g_tail.length = 0;  // a signal in between writes no half-copied tail
-    Publish();
-    Probe(11);
-    size_t size = g_tail.Fill(pieces);
-    Probe(12);
-    Publish();
-    g_tail.length = sig_atomic_t(size);
-    Publish();
-    Probe(13);
+    g_tail.Set(pieces);
 }
 
 void CatchStopSignals() { ::SetConsoleCtrlHandler(OnConsoleStop, TRUE); }
@@ -138,8 +110,7 @@ void CloseRecordFile() {
     Locked locked;
     FileHandle file = g_file;
     g_file = kInvalidFile;
-    g_tail.length = 0;
-    g_tail.pending = nullptr;
+    g_tail.Clear();
     if (file != kInvalidFile) CloseFile(file);
 }
 
@@ -172,6 +143,6 @@ bool IsSameFile(const std::string& a, const std::string& b) {
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-void SetRecordProbe(void (*probe)(int step)) { g_probe = probe; }
+void SetRecordProbe(void (*probe)(int step)) { g_tail.probe = probe; }
 
 }  // namespace plat
