@@ -8,7 +8,6 @@ usage: real_playground.py PROGRAM [INSTALL-SCRIPT]
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb or X tools).
 """
 import os
-import shutil
 import struct
 import subprocess
 import sys
@@ -17,8 +16,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from real_window import (SKIP, Failure, ensure_tools, program_env, screenshot, start_xvfb, stroke,  # noqa: E402
-                         click, geometry, x)
+from real_window import (SKIP, Failure, Session, ensure_tools, program_env, screenshot, start_xvfb,  # noqa: E402
+                         stroke, click, geometry, x)
 
 TITLE = "Playground"
 CLIENT = (640, 400)
@@ -74,14 +73,12 @@ def run(program_path, install_script):
         log("SKIPPED: Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
         return SKIP
     server, display = start_xvfb()
-    program = None
     workdir = tempfile.mkdtemp(prefix="playground-x-")
-    try:
+    with Session(log, server, workdir=workdir, failures=(Failure,)) as session:
         env = program_env(display, workdir)
         audio = os.path.join(workdir, "audio.raw")
         env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio)
-        program = subprocess.Popen([program_path, "-w", "--keys", os.path.join(workdir, "keys.dat")], env=env,
-                                   cwd=workdir, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        program = session.start([program_path, "-w", "--keys", os.path.join(workdir, "keys.dat")], env=env, cwd=workdir)
         window = find_window(env, program)
         if geometry(env, window) != CLIENT:
             raise Failure("client is %dx%d, expected %dx%d" % (geometry(env, window) + CLIENT))
@@ -123,21 +120,7 @@ def run(program_path, install_script):
             raise Failure("the program ended with exit code %d after the close button" % code)
         log("PASSED: window, drag and focus, loop button and its sound, close button")
         return 0
-    except Failure as failure:
-        log("FAILED: %s" % failure)
-        if program and program.poll() is None:
-            program.kill()
-            out = program.communicate()[0]
-            if out:
-                log("program output:\n" + out.decode(errors="replace"))
-        return 1
-    finally:
-        if program and program.poll() is None:
-            program.kill()
-            program.wait()
-        server.kill()
-        server.wait()
-        shutil.rmtree(workdir, ignore_errors=True)
+    return 1  # a failure, logged as the session ended
 
 
 if __name__ == "__main__":

@@ -36,6 +36,8 @@ X_TOOLS = ["Xvfb", "xdotool", "xwininfo", "import"]
 TOOLS = X_TOOLS + ["evilwm"]  # the window manager of the scaled-window check
 # The screen of the scaled-window check: room for a client twice the page's size.
 LARGE_SCREEN_W, LARGE_SCREEN_H = 1600, 900
+OUTPUT_TAIL = 3000  # characters of a failed program's output in the log
+STOP_SECONDS = 10  # for a server to end on SIGTERM before it is killed
 
 
 class Failure(Exception):
@@ -44,6 +46,67 @@ class Failure(Exception):
 
 def log(text):
     print("real_window: " + text, flush=True)
+
+
+def stop(process):
+    """Ends a server the check started (the X server, the window manager) and waits for it."""
+    process.terminate()
+    try:
+        process.wait(timeout=STOP_SECONDS)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class Session:
+    """A with block around one program's run in a check, which ends it the same way whatever
+    happened: a program still running is killed; when the block failed, the last of what the
+    program wrote is logged ("program output (what):"); then each of ends in order (a process,
+    such as the window manager or the X server, is stopped; a function is called); last the
+    work folder is removed. failures are the exceptions that fail the whole check: logged as
+    "FAILED: ..." and raised no further, so the code after the block returns 1. Any other
+    exception is raised on once the session has ended."""
+
+    def __init__(self, log, *ends, what=None, failures=(), workdir=None):
+        self.log = log
+        self.ends = ends
+        self.what = what
+        self.failures = failures
+        self.workdir = workdir
+        self.program = None  # the program the session ends; None when there is none to end
+
+    def start(self, command, **options):
+        """Starts the program, its stdout and stderr into one pipe, read if the session fails."""
+        self.program = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, **options)
+        return self.program
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, error, trace):
+        failed = kind is not None and issubclass(kind, self.failures)
+        try:
+            if failed:
+                self.log("FAILED: %s" % error)
+            if kind is not None and self.program:
+                if self.program.poll() is None:
+                    self.program.kill()
+                output = self.program.communicate()[0]
+                if output:
+                    label = " (%s)" % self.what if self.what else ""
+                    self.log("program output%s:\n" % label + output.decode(errors="replace")[-OUTPUT_TAIL:])
+        finally:
+            if self.program and self.program.poll() is None:
+                self.program.kill()
+                self.program.wait()
+            for end in self.ends:
+                if isinstance(end, subprocess.Popen):
+                    stop(end)
+                else:
+                    end()
+            if self.workdir:
+                shutil.rmtree(self.workdir, ignore_errors=True)
+        return failed
 
 
 def ensure_tools(install_script):
@@ -253,9 +316,8 @@ def record_and_replay(program_path, env, workdir):
     same last screen: the replay passes the expect lines the recording ends with, which show
     the customer half shaved, the foam, the patience and the hair left."""
     recording = os.path.join(workdir, "session.txt")
-    program = subprocess.Popen([program_path, "-w", "--record", recording], env=env, cwd=workdir,
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    try:
+    with Session(log, what="recorded session") as session:
+        program = session.start([program_path, "-w", "--record", recording], env=env, cwd=workdir)
         window = find_window(env, program)
         time.sleep(1.0)
         hold_key(env, "p")
@@ -286,10 +348,6 @@ def record_and_replay(program_path, env, workdir):
             raise Failure("the close button did not end the recorded session")
         if code != 0:
             raise Failure("the recorded session ended with exit code %d" % code)
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
     with open(recording, encoding="utf-8") as f:
         text = f.read()
     for wanted in ("display window", "press left", "press right", "key-down 87", "key-down 1\n", "expect 24 0 ",
@@ -324,9 +382,8 @@ def band_colours(shot, top, bottom, left, right):
 def check_fullscreen_start(program_path, env, workdir):
     """-f starts in full screen with exactly the picture Alt+Enter gives: the whole text screen,
     its last rows included, centred in the 640 x 480 page."""
-    program = subprocess.Popen([program_path, "-f"], env=env, cwd=workdir, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT)
-    try:
+    with Session(log, what="full-screen start") as session:
+        program = session.start([program_path, "-f"], env=env, cwd=workdir)
         window = find_window(env, program)
         wait_for_size(env, window, (SCREEN_W, SCREEN_H))
         time.sleep(1.5)
@@ -350,17 +407,6 @@ def check_fullscreen_start(program_path, env, workdir):
         code = program.wait(timeout=15)
         if code != 0:
             raise Failure("started in full screen: exit code %d after the close button" % code)
-    except BaseException:
-        if program.poll() is None:
-            program.kill()
-        output = program.communicate()[0]
-        if output:
-            log("program output (full-screen start):\n" + output.decode(errors="replace")[-3000:])
-        raise
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
 
 
 # ---- Mouse strokes ----------------------------------------------------------------------
@@ -499,13 +545,11 @@ def check_scaled_window(program_path, workdir):
     # evilwm needs a core font; "fixed" is built into the X server.
     manager = subprocess.Popen(["evilwm", "-fn", "fixed"], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    program = None
-    try:
+    with Session(log, manager, server, what="scaled window") as session:
         time.sleep(0.5)
         if manager.poll() is not None:
             raise Failure("the window manager evilwm did not start (exit code %d)" % manager.returncode)
-        program = subprocess.Popen([program_path, "-w", "--scale", "2"], env=env, cwd=workdir,
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        program = session.start([program_path, "-w", "--scale", "2"], env=env, cwd=workdir)
         window = find_window(env, program)
         wait_for_geometry(env, window, (2 * CLIENT_W, 2 * CLIENT_H), "--scale 2")
         time.sleep(1.5)
@@ -557,22 +601,6 @@ def check_scaled_window(program_path, workdir):
         code = program.wait(timeout=15)
         if code != 0:
             raise Failure("scaled window: exit code %d after the close button" % code)
-    except BaseException:
-        if program and program.poll() is None:
-            program.kill()
-        if program:
-            output = program.communicate()[0]
-            if output:
-                log("program output (scaled window):\n" + output.decode(errors="replace")[-3000:])
-        raise
-    finally:
-        if program and program.poll() is None:
-            program.kill()
-            program.wait()
-        manager.terminate()
-        manager.wait()
-        server.terminate()
-        server.wait()
 
 
 def check_mouse_strokes(env, window, program_path, workdir):
@@ -599,13 +627,11 @@ def run(program_path, install_script):
         log("SKIPPED: Xvfb, xdotool, xwininfo, import (imagemagick) or evilwm is not installed")
         return SKIP
     server, display = start_xvfb()
-    program = None
     workdir = tempfile.mkdtemp(prefix="trn6-x-")
-    try:
+    with Session(log, server, workdir=workdir, failures=(Failure,)) as session:
         env = program_env(display, workdir)
         os.chmod(workdir, 0o700)
-        program = subprocess.Popen([program_path, "-w"], env=env, cwd=workdir, stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT)
+        program = session.start([program_path, "-w"], env=env, cwd=workdir)
         window = find_window(env, program)
         size = geometry(env, window)
         if size != (CLIENT_W, CLIENT_H):
@@ -646,22 +672,7 @@ def run(program_path, install_script):
         check_scaled_window(program_path, workdir)
         log("passed")
         return 0
-    except Failure as failure:
-        log("FAILED: %s" % failure)
-        if program and program.poll() is None:
-            program.kill()
-        if program:
-            output = program.communicate()[0]
-            if output:
-                log("program output:\n" + output.decode(errors="replace")[-3000:])
-        return 1
-    finally:
-        if program and program.poll() is None:
-            program.kill()
-            program.wait()
-        server.terminate()
-        server.wait()
-        shutil.rmtree(workdir, ignore_errors=True)
+    return 1  # a failure, logged as the session ended
 
 
 if __name__ == "__main__":

@@ -93,14 +93,12 @@ def check_scaled(exe, linux_program, workdir, prefix_env):
     letterboxed with sharp pixels; Alt+Enter to full screen and back to 900 x 700."""
     server, display = rw.start_xvfb(rw.LARGE_SCREEN_W, rw.LARGE_SCREEN_H)
     env = dict(prefix_env, DISPLAY=display)
-    program = None
-    try:
+    with rw.Session(log, server, what="--scale 2") as session:
         # Wine keeps the screen size of the display it started on (windows larger than the
         # screen are cut to it, as on Windows): it starts again on this one.
         subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], env=env, timeout=60)
-        program = subprocess.Popen(["wine", os.path.abspath(exe), "-w", "--scale", "2"], env=env, cwd=workdir,
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        program = session.start(["wine", os.path.abspath(exe), "-w", "--scale", "2"], env=env, cwd=workdir)
         window = rw.find_window(env, program, timeout=START_TIMEOUT)
         scaled = (2 * rw.CLIENT_W, 2 * rw.CLIENT_H)
         rw.wait_for_geometry(env, window, scaled, "--scale 2")
@@ -136,20 +134,6 @@ def check_scaled(exe, linux_program, workdir, prefix_env):
         code = program.wait(timeout=30)
         if code != 0:
             raise rw.Failure("--scale 2: exit code %d after the close button" % code)
-    except BaseException:
-        if program and program.poll() is None:
-            program.kill()
-        if program:
-            output = program.communicate()[0]
-            if output:
-                log("program output (--scale 2):\n" + output.decode(errors="replace")[-3000:])
-        raise
-    finally:
-        if program and program.poll() is None:
-            program.kill()
-            program.wait()
-        server.terminate()
-        server.wait()
 
 
 def run(exe, linux_program):
@@ -160,14 +144,16 @@ def run(exe, linux_program):
     workdir = tempfile.mkdtemp(prefix="trn6-wine-")
     env = dict(os.environ, DISPLAY=display, WINEPREFIX=os.path.join(workdir, "prefix"), WINEARCH="win64",
                WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-    program = None
-    try:
+
+    def stop_wine():
+        subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    with rw.Session(log, stop_wine, server, workdir=workdir, failures=(rw.Failure,)) as session:
         started = time.time()
         subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
         subprocess.run(["wineserver", "-w"], env=env, timeout=300)
         log("fresh Wine prefix ready in %.0f s" % (time.time() - started))
-        program = subprocess.Popen(["wine", os.path.abspath(exe), "-w"], env=env, cwd=workdir,
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        program = session.start(["wine", os.path.abspath(exe), "-w"], env=env, cwd=workdir)
         window = rw.find_window(env, program, timeout=START_TIMEOUT)
         size = rw.geometry(env, window)
         if size != (rw.CLIENT_W, rw.CLIENT_H):
@@ -209,27 +195,11 @@ def run(exe, linux_program):
             raise rw.Failure("the close button did not end the program")
         if code != 0:
             raise rw.Failure("the program ended with exit code %d after the close button" % code)
-        program = None
+        session.program = None  # ended; the scaled check starts a program of its own
         check_scaled(exe, linux_program, workdir, env)
         log("passed")
         return 0
-    except rw.Failure as failure:
-        log("FAILED: %s" % failure)
-        if program and program.poll() is None:
-            program.kill()
-        if program:
-            output = program.communicate()[0]
-            if output:
-                log("program output:\n" + output.decode(errors="replace")[-3000:])
-        return 1
-    finally:
-        if program and program.poll() is None:
-            program.kill()
-            program.wait()
-        subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        server.terminate()
-        server.wait()
-        shutil.rmtree(workdir, ignore_errors=True)
+    return 1  # a failure, logged as the session ended
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@ usage: short_press.py PROGRAM [INSTALL-SCRIPT]
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb).
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -43,16 +42,14 @@ def run(program_path, install_script):
         rw.log("SKIPPED: Xvfb, xdotool, xwininfo or import (imagemagick) is not installed")
         return rw.SKIP
     server, display = rw.start_xvfb()
-    program = None
     workdir = tempfile.mkdtemp(prefix="trn6-tap-")
-    try:
+    with rw.Session(rw.log, server, workdir=workdir, failures=(rw.Failure, subprocess.TimeoutExpired)) as session:
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=workdir)
         env["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS", ""),
                                                      "suppressions=" + os.path.join(HERE, "lsan.supp")]))
         env.pop("SDL_VIDEODRIVER", None)
         os.chmod(workdir, 0o700)
-        program = subprocess.Popen([program_path, "-w"], env=env, cwd=workdir, stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT)
+        program = session.start([program_path, "-w"], env=env, cwd=workdir)
         window = rw.find_window(env, program)
         time.sleep(1.5)  # the title screen is drawn on the first frames
         title = rw.screenshot(env, window)
@@ -84,22 +81,7 @@ def run(program_path, install_script):
             raise rw.Failure("the program ended with exit code %d after the close button" % code)
         rw.log("passed")
         return 0
-    except (rw.Failure, subprocess.TimeoutExpired) as failure:
-        rw.log("FAILED: %s" % failure)
-        if program and program.poll() is None:
-            program.kill()
-        if program:
-            output = program.communicate()[0]
-            if output:
-                rw.log("program output:\n" + output.decode(errors="replace")[-3000:])
-        return 1
-    finally:
-        if program and program.poll() is None:
-            program.kill()
-            program.wait()
-        server.terminate()
-        server.wait()
-        shutil.rmtree(workdir, ignore_errors=True)
+    return 1  # a failure, logged as the session ended
 
 
 if __name__ == "__main__":

@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/RecordFile.h"
+#include "platform/RecordTail.h"
 
 namespace plat {
 namespace {
@@ -21,33 +21,23 @@ constexpr size_t kCaughtCount = sizeof kCaughtSignals / sizeof kCaughtSignals[0]
 // Enough for the handler's few calls, and for a sanitizer's report it hands on to.
 constexpr size_t kSignalStackSize = 64 * 1024;
 
-// What the signal handlers read. The tail and the append in progress are published with
-// signal fences, so a handler never sees a half-copied tail.
+// What the signal handlers read. The tail publishes its steps with signal fences, so a
+// handler never sees a half-copied tail.
 volatile sig_atomic_t g_file = -1;
-char g_tail[kRecordTailCapacity];
-volatile sig_atomic_t g_tailLength = 0;
-const char* volatile g_pending = nullptr;  // the text AppendRecord is writing, else null
-volatile size_t g_pendingSize = 0;
-volatile off_t g_pendingStart = 0;  // the file's position when that append began
+RecordTail g_tail;
 struct sigaction g_previous[kCaughtCount];
 volatile sig_atomic_t g_caught[kCaughtCount];
 alignas(16) char g_signalStack[kSignalStackSize];
-void (*g_probe)(int) = nullptr;
 
-void Probe(int step) {
-    if (g_probe) g_probe(step);
-}
-
-void Publish() { std::atomic_signal_fence(std::memory_order_seq_cst); }
-
-bool WriteAll(int file, const char* data, size_t size, bool probe) {
+// An append's write, probed after each piece the system takes.
+bool WriteAll(int file, const char* data, size_t size) {
     while (size > 0) {
         ssize_t written = ::write(file, data, size);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
         data += written;
         size -= size_t(written);
-        if (probe) Probe(3);
+        g_tail.Probe(3);
     }
     return true;
 }
@@ -58,37 +48,19 @@ int IndexOf(int number) {
     return -1;
 }
 
-// Only async-signal-safe calls: write, lseek, close.
-void WriteTail(const char* note, size_t noteSize) {
+// The descriptor is the file handle of platform/File.h here, so the owed lines go out through
+// its calls: write and lseek, async-signal-safe as close is. Note: a signal's number or a text.
+template <class Note>
+void WriteTail(Note note) {
     int file = g_file;
     g_file = -1;
     if (file < 0) return;
-    char last = '\n';
-    if (const char* pending = g_pending) {
-        // The append in progress took over the tail's lines: what of it the file does not hold
-        // yet (nothing when the position is unknown: better a line lost than one twice).
-        off_t now = ::lseek(file, 0, SEEK_CUR);
-        off_t start = g_pendingStart;
-        size_t size = g_pendingSize, done = now >= start ? size_t(now - start) : size;
-        if (start >= 0 && done < size) {
-            WriteAll(file, pending + done, size - done, false);
-            last = pending[size - 1];
-        }
-    } else if (size_t length = size_t(g_tailLength)) {
-        WriteAll(file, g_tail, length, false);
-        last = g_tail[length - 1];
-    }
-    if (last != '\n') WriteAll(file, "\n", 1, false);  // the note on a line of its own
-    WriteAll(file, note, noteSize, false);
+    g_tail.WriteOwed(file, note);
     ::close(file);
 }
 
 void OnSignal(int number, siginfo_t* info, void*) {
-    char note[] = "# the program stopped on signal 00\n";
-    char* digits = note + sizeof note - 4;
-    digits[0] = char('0' + number / 10 % 10);
-    digits[1] = char('0' + number % 10);
-    WriteTail(note, sizeof note - 1);
+    WriteTail(number);
     // The action there was before (a sanitizer's report, the default) happens next: a fault
     // comes again when the handler returns, a sent signal is sent again (it waits, blocked,
     // until the handler returns).
@@ -138,8 +110,7 @@ bool OpenRecordFile(const std::string& path, std::string& error) {
         error = path + ": cannot write the recording (" + std::strerror(errno) + ")";
         return false;
     }
-    g_tailLength = 0;
-    g_pending = nullptr;
+    g_tail.Clear();
     g_file = file;
     UseSignalStack();
     for (int number : kCrashSignals) Catch(number);
@@ -147,55 +118,22 @@ bool OpenRecordFile(const std::string& path, std::string& error) {
 }
 
 bool AppendRecord(const std::string& text) {
-    Probe(0);
+    g_tail.Probe(0);
     int file = g_file;
     if (file < 0) return false;
     if (text.empty()) {
-        g_tailLength = 0;
+        g_tail.length = 0;
         return true;
     }
-    g_pendingStart = ::lseek(file, 0, SEEK_CUR);
-    g_pendingSize = text.size();
-    Publish();
-    g_pending = text.data();
-    Publish();
-    Probe(1);
-    g_tailLength = 0;  // its lines are in the text (a signal from here on writes the text's rest)
-    Publish();
-    Probe(2);
-    bool ok = WriteAll(file, text.data(), text.size(), true);
-    Publish();
-    g_pending = nullptr;
-    Publish();
-    Probe(4);
+    g_tail.BeginAppend(text, ::lseek(file, 0, SEEK_CUR));
+    bool ok = WriteAll(file, text.data(), text.size());
+    g_tail.EndAppend();
     return ok;
 }
 
 void SetRecordTail(std::initializer_list<std::string_view> pieces) {
-    Probe(10);
-    g_tailLength = 0;  // a signal in between writes no half-copied tail
-    Publish();
-    Probe(11);
-    size_t size = 0;
-    bool cut = false;
-    for (std::string_view piece : pieces) {
-        size_t room = kRecordTailCapacity - size, take = piece.size() < room ? piece.size() : room;
-        std::memcpy(g_tail + size, piece.data(), take);
-        size += take;
-        if (take < piece.size()) {
-            cut = true;
-            break;
-        }
-    }
-    if (cut) {
-        // Whole lines only: a cut line would replay as another command.
-        while (size > 0 && g_tail[size - 1] != '\n') --size;
-    }
-    Probe(12);
-    Publish();
-    g_tailLength = sig_atomic_t(size);
-    Publish();
-    Probe(13);
+    g_tail.Probe(10);
+    g_tail.Set(pieces);
 }
 
 void CatchStopSignals() {
@@ -207,16 +145,12 @@ void CatchStopSignals() {
     }
 }
 
-void EndRecordOnSessionEnd() {
-    static const char kNote[] = "# the session ended (logoff or shutdown)\n";
-    WriteTail(kNote, sizeof kNote - 1);
-}
+void EndRecordOnSessionEnd() { WriteTail(RecordTail::kSessionEndNote); }
 
 void CloseRecordFile() {
     int file = g_file;
     g_file = -1;
-    g_tailLength = 0;
-    g_pending = nullptr;
+    g_tail.Clear();
     if (file >= 0) ::close(file);
     for (size_t i = 0; i < kCaughtCount; ++i) {
         if (!g_caught[i]) continue;
@@ -238,6 +172,6 @@ bool IsSameFile(const std::string& a, const std::string& b) {
     return IsSameFile(fa.empty() ? "." : fa, fb.empty() ? "." : fb);
 }
 
-void SetRecordProbe(void (*probe)(int step)) { g_probe = probe; }
+void SetRecordProbe(void (*probe)(int step)) { g_tail.probe = probe; }
 
 }  // namespace plat

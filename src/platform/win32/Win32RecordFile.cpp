@@ -3,12 +3,11 @@
 // events (a console program only: the game is a GUI program and gets none), and when the
 // window system reports the end of the user's session (WM_ENDSESSION). The console events come
 // on a thread of their own: a lock keeps them from writing while the main thread appends.
-#include <atomic>
 #include <csignal>
-#include <cstring>
 
 #include "platform/File.h"
 #include "platform/RecordFile.h"
+#include "platform/RecordTail.h"
 #include "platform/win32/Win32Api.h"
 
 namespace plat {
@@ -18,13 +17,8 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kCrashCount = sizeof kCrashSignals / sizeof kCrashSignals[0];
 
 volatile FileHandle g_file = kInvalidFile;
-char g_tail[kRecordTailCapacity];
-volatile size_t g_tailLength = 0;
-const char* volatile g_pending = nullptr;  // the text AppendRecord is writing, else null
-volatile size_t g_pendingSize = 0;
-volatile int64_t g_pendingStart = 0;
+RecordTail g_tail;
 void (*g_previous[kCrashCount])(int) = {};
-void (*g_probe)(int) = nullptr;
 
 // Taken by the main thread while it appends or sets the tail, and by the console handler's
 // thread while it writes the tail. Recursive for one thread, so a crash inside an append on
@@ -43,45 +37,19 @@ struct Locked {
     Locked& operator=(const Locked&) = delete;
 };
 
-void Probe(int step) {
-    if (g_probe) g_probe(step);
-}
-
-void Publish() { std::atomic_signal_fence(std::memory_order_seq_cst); }
-
-void WriteTail(const char* note, size_t noteSize) {
+// Note: a signal's number or a text (see RecordTail::WriteOwed).
+template <class Note>
+void WriteTail(Note note) {
     Locked locked;
     FileHandle file = g_file;
     g_file = kInvalidFile;
     if (file == kInvalidFile) return;
-    char last = '\n';
-    if (const char* pending = g_pending) {
-        // The append in progress took over the tail's lines: what of it the file does not hold yet.
-        int64_t now = SeekFile(file, 0, 1), start = g_pendingStart;
-        size_t size = g_pendingSize, done = now >= start ? size_t(now - start) : size;
-        if (start >= 0 && done < size) {
-            WriteFile(file, pending + done, size - done);
-            last = pending[size - 1];
-        }
-    } else if (size_t length = g_tailLength) {
-        WriteFile(file, g_tail, length);
-        last = g_tail[length - 1];
-    }
-    if (last != '\n') WriteFile(file, "\n", 1);
-    WriteFile(file, note, noteSize);
+    g_tail.WriteOwed(file, note);
     CloseFile(file);
 }
 
-void WriteSignalTail(int number) {
-    char note[] = "# the program stopped on signal 00\n";
-    char* digits = note + sizeof note - 4;
-    digits[0] = char('0' + number / 10 % 10);
-    digits[1] = char('0' + number % 10);
-    WriteTail(note, sizeof note - 1);
-}
-
 void OnSignal(int number) {
-    WriteSignalTail(number);
+    WriteTail(number);
     // The handler there was before (else the default) takes the signal next.
     void (*previous)(int) = SIG_DFL;
     for (size_t i = 0; i < kCrashCount; ++i)
@@ -92,7 +60,7 @@ void OnSignal(int number) {
 }
 
 BOOL WINAPI OnConsoleStop(DWORD) {
-    WriteSignalTail(SIGINT);
+    WriteTail(SIGINT);
     return FALSE;  // the default handling ends the program
 }
 
@@ -106,79 +74,43 @@ bool OpenRecordFile(const std::string& path, std::string& error) {
         return false;
     }
     Locked locked;
-    g_tailLength = 0;
-    g_pending = nullptr;
+    g_tail.Clear();
     g_file = file;
     for (size_t i = 0; i < kCrashCount; ++i) g_previous[i] = std::signal(kCrashSignals[i], OnSignal);
     return true;
 }
 
 bool AppendRecord(const std::string& text) {
-    Probe(0);
+    g_tail.Probe(0);
     Locked locked;
     FileHandle file = g_file;
     if (file == kInvalidFile) return false;
     if (text.empty()) {
-        g_tailLength = 0;
+        g_tail.length = 0;
         return true;
     }
-    g_pendingStart = SeekFile(file, 0, 1);
-    g_pendingSize = text.size();
-    Publish();
-    g_pending = text.data();
-    Publish();
-    Probe(1);
-    g_tailLength = 0;  // its lines are in the text (a signal from here on writes the text's rest)
-    Publish();
-    Probe(2);
+    g_tail.BeginAppend(text, SeekFile(file, 0, 1));
     bool ok = WriteFile(file, text.data(), text.size()) == long(text.size());
-    Probe(3);
-    Publish();
-    g_pending = nullptr;
-    Publish();
-    Probe(4);
+    g_tail.Probe(3);
+    g_tail.EndAppend();
     return ok;
 }
 
 void SetRecordTail(std::initializer_list<std::string_view> pieces) {
-    Probe(10);
+    g_tail.Probe(10);
     Locked locked;
-    g_tailLength = 0;  // a signal in between writes no half-copied tail
-    Publish();
-    Probe(11);
-    size_t size = 0;
-    bool cut = false;
-    for (std::string_view piece : pieces) {
-        size_t room = kRecordTailCapacity - size, take = piece.size() < room ? piece.size() : room;
-        std::memcpy(g_tail + size, piece.data(), take);
-        size += take;
-        if (take < piece.size()) {
-            cut = true;
-            break;
-        }
-    }
-    if (cut)
-        while (size > 0 && g_tail[size - 1] != '\n') --size;
-    Probe(12);
-    Publish();
-    g_tailLength = size;
-    Publish();
-    Probe(13);
+    g_tail.Set(pieces);
 }
 
 void CatchStopSignals() { ::SetConsoleCtrlHandler(OnConsoleStop, TRUE); }
 
-void EndRecordOnSessionEnd() {
-    static const char kNote[] = "# the session ended (logoff or shutdown)\n";
-    WriteTail(kNote, sizeof kNote - 1);
-}
+void EndRecordOnSessionEnd() { WriteTail(RecordTail::kSessionEndNote); }
 
 void CloseRecordFile() {
     Locked locked;
     FileHandle file = g_file;
     g_file = kInvalidFile;
-    g_tailLength = 0;
-    g_pending = nullptr;
+    g_tail.Clear();
     if (file != kInvalidFile) CloseFile(file);
 }
 
@@ -211,6 +143,6 @@ bool IsSameFile(const std::string& a, const std::string& b) {
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-void SetRecordProbe(void (*probe)(int step)) { g_probe = probe; }
+void SetRecordProbe(void (*probe)(int step)) { g_tail.probe = probe; }
 
 }  // namespace plat
