@@ -10,15 +10,15 @@ endfunction()
 function(velkor_test_folder folder)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(WIN32)
-    # Tests of the SDL and POSIX backends (the log channel's socket and the XDG folders among them) stay with the
-    # Linux build; Win32* tests only here.
-    list(FILTER _src EXCLUDE REGEX "/(Sdl|Posix)[^/]*\\.cpp$|/(LogChannel|UserFolders)Test\\.cpp$")
+    # Tests of the SDL, POSIX and browser backends (the log channel's socket and the XDG folders among them) stay
+    # with their builds; Win32* tests only here.
+    list(FILTER _src EXCLUDE REGEX "/(Sdl|Posix|Web)[^/]*\\.cpp$|/(LogChannel|UserFolders)Test\\.cpp$")
   elseif(EMSCRIPTEN)
     # Under Node: no SDL, no sockets for the log channel (the browser's goes to its console),
     # no processes to fork and signals to stop them for the recording file's death tests.
     list(FILTER _src EXCLUDE REGEX "/(Win32|Sdl)[^/]*\\.cpp$|/(LogChannel|PosixRecordFile)Test\\.cpp$")
   else()
-    list(FILTER _src EXCLUDE REGEX "/Win32[^/]*\\.cpp$")
+    list(FILTER _src EXCLUDE REGEX "/(Win32|Web)[^/]*\\.cpp$")
   endif()
   if(NOT _src)
     return()

@@ -159,23 +159,37 @@ try {
     }
     return have;
   };
-  await page.keyboard.press('Alt+Enter');
+  // As a player presses it: Alt held while Enter goes down and up. (Pressed all at once, a
+  // frame may read Alt's press and the next one Enter's, with Alt already up.)
+  const altEnter = async () => {
+    await page.keyboard.down('Alt');
+    await page.waitForTimeout(40);
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(40);
+    await page.keyboard.up('Alt');
+  };
+  await altEnter();
   let shown = await waitForShape('640x480 full screen');
   check(shown === '640x480 full screen', `Alt+Enter shows the 640 x 480 page in full screen (${shown})`);
-  await page.keyboard.press('Alt+Enter');
+  await altEnter();
   shown = await waitForShape('640x300');
   check(shown === '640x300', `Alt+Enter again returns to the window's page (${shown})`);
   // The page's button is Alt+Enter too.
   await page.click('#fullscreen');
   shown = await waitForShape('640x480 full screen');
   check(shown === '640x480 full screen', `the page's button shows the full-screen page (${shown})`);
-  await page.keyboard.press('Alt+Enter');
+  await altEnter();
   shown = await waitForShape('640x300');
+  check(shown === '640x300', `Alt+Enter after the button returns to the window's page, once (${shown})`);
+  await page.waitForTimeout(300);
+  shown = await shape();
+  check(shown === '640x300', `... and stays there (${shown})`);
   // Leaving through the browser's own key (Escape, as exitFullscreen) is leaving the game's
   // full screen too.
-  await page.keyboard.press('Alt+Enter');
+  await altEnter();
   shown = await waitForShape('640x480 full screen');
-  await page.evaluate(() => document.exitFullscreen());
+  check(shown === '640x480 full screen', `Alt+Enter shows the full-screen page once more (${shown})`);
+  await page.evaluate(() => document.exitFullscreen().catch(() => {}));
   shown = await waitForShape('640x300');
   check(shown === '640x300', `leaving full screen through the browser returns to the window's page (${shown})`);
   // A browser that refuses full screen leaves the game in its window, not with the full-screen
@@ -184,7 +198,7 @@ try {
     window.savedRequestFullscreen = Element.prototype.requestFullscreen;
     Element.prototype.requestFullscreen = () => Promise.reject(new Error('refused by the check'));
   });
-  await page.keyboard.press('Alt+Enter');
+  await altEnter();
   await page.waitForTimeout(500);
   shown = await shape();
   check(shown === '640x300', `a refused full screen keeps the window's page (${shown})`);

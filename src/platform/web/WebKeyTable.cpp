@@ -121,6 +121,13 @@ const WebKey kKeys[] = {
 
 }  // namespace
 
+int DirectInputCode(const WebKey& key) {
+    constexpr int kExtended = 0x80;
+    if (key.vk == VK_PAUSE) return key.scanCode | kExtended;
+    if (key.vk == VK_NUMLOCK) return key.scanCode;
+    return key.extended ? key.scanCode | kExtended : key.scanCode;
+}
+
 const WebKey* KeyOfCode(const char* code) {
     for (const WebKey& key : kKeys)
         if (std::strcmp(key.code, code) == 0) return &key;

@@ -14,4 +14,8 @@ struct WebKey {
 // The row of a KeyboardEvent.code; null for keys the game does not know.
 const WebKey* KeyOfCode(const char* code);
 
+// The key's DirectInput code, as the keyboard device reports it: the scan code with 0x80 for
+// an extended key, but for Pause and Num Lock, whose make codes DirectInput swaps.
+int DirectInputCode(const WebKey& key);
+
 }  // namespace plat::web

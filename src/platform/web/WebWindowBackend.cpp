@@ -24,16 +24,19 @@ constexpr int kF11ScanCode = 0x57;
 
 // Alt+Enter as the player types it (Alt down, Enter down and up, Alt up), for the page's
 // "Full screen" button and for the display when the browser leaves full screen on its own.
+// It is typed with the right Alt: the player's own left Alt, let go a moment before, would
+// still be held by the input (a release is held to the end of the pass that read it), and a
+// new press of it then would not count as one.
 // clang-format off
 EM_JS(void, InstallPressAltEnter, (), {
     Module.velkorPressAltEnter = function() {
         var key = function(type, code, name, altHeld) {
             document.dispatchEvent(new KeyboardEvent(type, {code: code, key: name, altKey: altHeld}));
         };
-        key('keydown', 'AltLeft', 'Alt', true);
+        key('keydown', 'AltRight', 'Alt', true);
         key('keydown', 'Enter', 'Enter', true);
         key('keyup', 'Enter', 'Enter', true);
-        key('keyup', 'AltLeft', 'Alt', false);
+        key('keyup', 'AltRight', 'Alt', false);
     };
 });
 // clang-format on
@@ -137,7 +140,7 @@ private:
         if (std::string(event->code) == kSecondConsoleCode) key = &kConsole;
         if (!w.window || !key) return false;
         bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-        NoteKey(uint8_t(key->scanCode), down);
+        NoteKey(uint8_t(DirectInputCode(*key)), down);
         bool alt = event->altKey;
         bool system = alt || key->vk == VK_MENU || key->vk == VK_F10;
         uint32_t message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
