@@ -40,8 +40,9 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The commands of a recording one by one, as a replay runs them: a pass line of N passes is N
-// passes, a type line is its characters (two type lines in a row type what one would).
-std::vector<std::string> Events(const std::string& text) {
+// passes, a type line is its characters (two type lines in a row type what one would). Only
+// the signal tests, which Windows and the browser build leave out, read them.
+[[maybe_unused]] std::vector<std::string> Events(const std::string& text) {
     std::vector<std::string> events;
     for (const std::string& line : Lines(text)) {
         ScriptCommand c;

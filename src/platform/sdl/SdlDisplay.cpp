@@ -27,15 +27,6 @@ uint32_t TextureFormat(int depth) {
     }
 }
 
-// Index of pixel x in a row of a palette picture; the leftmost pixel sits in the high bits.
-int PaletteIndex(const uint8_t* row, int x, int depth) {
-    switch (depth) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
-    default: return row[x];
-    }
-}
-
 bool Upload(SdlWindow& w, const void* bits, const PixelFormat& format, const uint32_t* palette) {
     uint32_t textureFormat = TextureFormat(format.depth);
     if (!w.texture || w.textureFormat != textureFormat || w.textureWidth != format.width ||

@@ -1,23 +1,18 @@
 // The page's picture on the canvas: converted to RGBA only when it changed since the last one
-// shown (nothing is pushed otherwise), then put with putImageData; the page scales the canvas
-// with CSS. Full screen is the canvas through the Fullscreen API at the surface's size.
+// shown (nothing is pushed otherwise, platform/RgbaFrame.h), then put with putImageData; the
+// page scales the canvas with CSS. Full screen is the canvas through the Fullscreen API at the surface's size.
 #include <emscripten.h>
-
-#include <cstring>
-#include <vector>
 
 #include "platform/DisplayBackend.h"
 #include "platform/MemoryFullscreenSurface.h"
+#include "platform/RgbaFrame.h"
 #include "platform/web/WebBackend.h"
 
 namespace plat::web {
 namespace {
 
 struct Shown {
-    std::vector<uint8_t> bits;  // the page memory last shown
-    PixelFormat format;
-    uint32_t palette[256] = {};
-    std::vector<uint8_t> rgba;
+    RgbaFrame frame;  // the picture on the canvas
     // The full-screen surfaces the game holds; the page asks before it tells the game to leave.
     int fullscreenOpen = 0;
 };
@@ -25,30 +20,6 @@ struct Shown {
 Shown& S() {
     static Shown shown;
     return shown;
-}
-
-// Channels widened as the framework's pictures and PNG files widen them (c × 255 / max), so the
-// canvas shows the very pixels of the headless page.
-constexpr uint32_t Widen(uint32_t c, uint32_t max) { return c * 255 / max; }
-
-uint32_t PixelColour(const uint8_t* row, int x, int depth, const uint32_t* palette) {
-    switch (depth) {
-    case 1: return palette ? palette[(row[x >> 3] >> (7 - (x & 7))) & 1] : 0;
-    case 4: return palette ? palette[(x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4] : 0;
-    case 8: return palette ? palette[row[x]] : 0;
-    case 15: {
-        uint32_t p = uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8;
-        uint32_t r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
-        return Widen(r, 31) << 16 | Widen(g, 31) << 8 | Widen(b, 31);
-    }
-    case 16: {
-        uint32_t p = uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8;
-        uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-        return Widen(r, 31) << 16 | Widen(g, 63) << 8 | Widen(b, 31);
-    }
-    case 24: return uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x];
-    default: return uint32_t(row[4 * x + 2]) << 16 | uint32_t(row[4 * x + 1]) << 8 | row[4 * x];
-    }
 }
 
 // clang-format off
@@ -90,35 +61,14 @@ EM_JS(void, LeaveFullscreen, (), {
 });
 // clang-format on
 
-bool Unchanged(const void* bits, const PixelFormat& format, const uint32_t* palette) {
-    const Shown& s = S();
-    size_t size = size_t(format.pitch) * size_t(format.height);
-    return s.format.depth == format.depth && s.format.width == format.width && s.format.height == format.height &&
-           s.format.pitch == format.pitch && s.bits.size() == size && std::memcmp(s.bits.data(), bits, size) == 0 &&
-           (format.depth > 8 || !palette || std::memcmp(s.palette, palette, sizeof s.palette) == 0);
-}
-
 bool Show(const void* bits, const PixelFormat& format, const uint32_t* palette) {
-    if (format.width <= 0 || format.height <= 0 || RowBytes(format.depth, format.width) == 0) return false;
-    if (Unchanged(bits, format, palette)) return true;
-    Shown& s = S();
-    const uint8_t* source = static_cast<const uint8_t*>(bits);
-    s.bits.assign(source, source + size_t(format.pitch) * size_t(format.height));
-    s.format = format;
-    if (palette) std::memcpy(s.palette, palette, sizeof s.palette);
-    s.rgba.resize(size_t(format.width) * size_t(format.height) * 4);
-    uint8_t* out = s.rgba.data();
-    for (int y = 0; y < format.height; ++y) {
-        const uint8_t* row = source + size_t(y) * size_t(format.pitch);
-        for (int x = 0; x < format.width; ++x, out += 4) {
-            uint32_t c = PixelColour(row, x, format.depth, palette);
-            out[0] = uint8_t(c >> 16);
-            out[1] = uint8_t(c >> 8);
-            out[2] = uint8_t(c);
-            out[3] = 255;
-        }
+    RgbaFrame& frame = S().frame;
+    switch (frame.Take(bits, format, palette)) {
+    case RgbaFrame::Update::kRefused: return false;
+    case RgbaFrame::Update::kUnchanged: return true;
+    case RgbaFrame::Update::kChanged: break;
     }
-    PutPixels(kCanvas, s.rgba.data(), format.width, format.height);
+    PutPixels(kCanvas, frame.Pixels(), frame.Width(), frame.Height());
     return true;
 }
 
