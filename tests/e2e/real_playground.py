@@ -17,7 +17,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from real_window import (SKIP, Failure, Session, ensure_tools, program_env, screenshot, start_xvfb,  # noqa: E402
-                         stroke, click, geometry, x)
+                         stroke, click, find_window, geometry, x)
 
 TITLE = "Playground"
 CLIENT = (640, 400)
@@ -29,18 +29,6 @@ BYTES_A_SECOND = 44100 * 2 * 2  # the mixer's 44.1 kHz 16-bit stereo
 
 def log(text):
     print("real_playground: " + text, flush=True)
-
-
-def find_window(env, program, timeout=30):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if program.poll() is not None:
-            raise Failure("the program ended (exit code %d) before it showed a window" % program.returncode)
-        ids = x(env, "xdotool", "search", "--name", "^%s$" % TITLE, check=False).split()
-        if ids:
-            return ids[0]
-        time.sleep(0.2)
-    raise Failure('no window titled "%s" appeared' % TITLE)
 
 
 def check_pixel(shot, point, expected, what):
@@ -79,7 +67,7 @@ def run(program_path, install_script):
         audio = os.path.join(workdir, "audio.raw")
         env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio)
         program = session.start([program_path, "-w", "--keys", os.path.join(workdir, "keys.dat")], env=env, cwd=workdir)
-        window = find_window(env, program)
+        window = find_window(env, program, title=TITLE)
         if geometry(env, window) != CLIENT:
             raise Failure("client is %dx%d, expected %dx%d" % (geometry(env, window) + CLIENT))
         time.sleep(1.0)

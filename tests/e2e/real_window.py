@@ -156,16 +156,16 @@ def x(env, *command, check=True):
     return result.stdout
 
 
-def find_window(env, program, timeout=30):
+def find_window(env, program, timeout=30, title=TITLE):
     deadline = time.time() + timeout
     while time.time() < deadline:
         if program.poll() is not None:
             raise Failure("the program ended (exit code %d) before it showed a window" % program.returncode)
-        ids = x(env, "xdotool", "search", "--name", "^%s$" % TITLE, check=False).split()
+        ids = x(env, "xdotool", "search", "--name", "^%s$" % title, check=False).split()
         if ids:
             return ids[0]
         time.sleep(0.2)
-    raise Failure('no window titled "%s" appeared' % TITLE)
+    raise Failure('no window titled "%s" appeared' % title)
 
 
 def geometry(env, window):
