@@ -1,9 +1,9 @@
 // The page's picture on the canvas: converted to RGBA only when it changed since the last one
 // shown (nothing is pushed otherwise, platform/RgbaFrame.h), then put with putImageData; the
-// page scales the canvas with CSS. Full screen is the canvas through the Fullscreen API at the surface's size.
+// page scales the canvas with CSS. Full screen is the canvas through the Fullscreen API at the
+// surface's size.
 #include <emscripten.h>
 
-#include "platform/DisplayBackend.h"
 #include "platform/MemoryFullscreenSurface.h"
 #include "platform/RgbaFrame.h"
 #include "platform/web/WebBackend.h"
